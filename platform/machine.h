@@ -41,6 +41,11 @@ class Machine {
 
   DisplayMemory& display() { return display_; }
 
+  // Display kind, decided at start-up: a monochrome display maps every attribute to the
+  // monochrome set. The terminal machine sets it from NO_COLOR and the terminal's colours.
+  bool monochrome() const { return monochrome_; }
+  void set_monochrome(bool monochrome) { monochrome_ = monochrome; }
+
   // Keyboard. wait_key shows display memory on the output first (only the changed cells),
   // then blocks for at most `timeout` and returns the next key, or 0 when none came in time.
   // A pending Ctrl-Break also ends the wait early (it returns 0 then). Nothing ever spins.
@@ -67,6 +72,7 @@ class Machine {
 
  private:
   DisplayMemory display_;
+  bool monochrome_ = false;
 };
 
 // The machine the run time works on. A real run installs the terminal machine, a test a
