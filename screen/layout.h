@@ -88,10 +88,10 @@ class Position {
 
 // The colour an item is designed with, or kUnder: no colour of its own.
 struct Colour {
-  constexpr Colour(int attribute)  // NOLINT: reads like the tables
-      : attribute(static_cast<std::uint8_t>(attribute)) {}
-  constexpr Colour(std::uint8_t attribute, std::uint16_t flags)
-      : attribute(attribute), flags(flags) {}
+  constexpr Colour(int designed)  // NOLINT: reads like the tables
+      : attribute(static_cast<std::uint8_t>(designed)) {}
+  constexpr Colour(std::uint8_t designed, std::uint16_t item_flags)
+      : attribute(designed), flags(item_flags) {}
   std::uint8_t attribute;
   std::uint16_t flags = 0;
 };
