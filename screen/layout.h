@@ -193,8 +193,8 @@ class Layout {
 
   int field_count() const { return static_cast<int>(fields_.size()); }
   // Pre: 1 <= number <= field_count().
-  const Item& field(int number) const { return items_[fields_[number - 1]]; }
-  std::size_t field_item(int number) const { return fields_[number - 1]; }
+  const Item& field(int number) const { return items_[field_item(number)]; }
+  std::size_t field_item(int number) const { return fields_[static_cast<std::size_t>(number - 1)]; }
   // The repeat group an item belongs to, or nullptr.
   const Item* group_of(const Item& item) const;
   // The item of a screen variable, or nullptr when the layout has none.

@@ -55,8 +55,10 @@ struct OpenScreen {
   const Item& item(std::size_t index) const { return layout->items()[index]; }
   int field_count() const { return static_cast<int>(fields.size()); }
   // Pre: 1 <= number <= field_count().
-  const Item& field(int number) const { return item(fields[number - 1].item); }
-  FieldState& field_state(int number) { return fields[number - 1]; }
+  const Item& field(int number) const {
+    return item(fields[static_cast<std::size_t>(number - 1)].item);
+  }
+  FieldState& field_state(int number) { return fields[static_cast<std::size_t>(number - 1)]; }
   std::uint8_t working_attribute(const Item& item) const;
   std::uint8_t selected_attribute(const Item& item) const;
   const Item* group_of(const Item& item) const { return layout->group_of(item); }
