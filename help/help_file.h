@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display_memory.h"
+
 namespace help {
 
 // A topic name: 8 characters, upper case, blank-padded.
