@@ -54,6 +54,9 @@ std::uint8_t resolve_selected(std::uint8_t field_attribute, std::uint16_t flags,
 // Forced colour of SETCOLOR, or none.
 std::optional<std::uint8_t> forced_colour();
 bool forced_border();
+// SETCOLOR's state (see set_color in draw.h, which also sets the border).
+void set_forced_colour(std::optional<std::uint8_t> colour);
+void set_forced_border(bool forced);
 
 // The current attribute: that of the top open screen, before any the start-up attribute.
 std::uint8_t current_attribute();

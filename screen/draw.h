@@ -78,7 +78,7 @@ int width_of(ScreenVariable name);
 int width_of(const Layout& layout);
 
 // Assigning a display field or string variable of the top screen: written at once, in the
-// element the group's index names, in the item's working attribute (characters only).
+// element the group's index names, in the item's working attribute.
 // A variable the top screen does not have is ignored.
 void assign(ScreenVariable name, std::string_view text);
 void assign(ScreenVariable name, double number);
@@ -87,7 +87,10 @@ void assign(ScreenVariable name, double number);
 // variable's length for string pictures), a string variable's length, a point field's bar.
 int item_width(const Item& item);
 
-// Cell writers: clamped, cut at column 80; attributes pass the monochrome mapping.
+// The part of a rectangle that lies on the screen (possibly empty).
+Area visible_part(Area area);
+
+// Cell writers: what falls off the screen is dropped; attributes pass the monochrome mapping.
 // Without an attribute the characters are written and the attributes kept.
 void write_text(int row, int column, std::string_view text,
                 std::optional<std::uint8_t> attribute = std::nullopt);

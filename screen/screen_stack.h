@@ -76,8 +76,15 @@ struct OpenScreen {
 void open_screen(const Layout& layout);
 // CLOSESCREEN: closes the layout's screen if it is the top one; otherwise does nothing.
 void close_screen(const Layout& layout);
-// The top open screen, or nullptr.
+// The top open screen, or nullptr. The pointer stays valid while that screen is open, also
+// while screens open and close above it.
 OpenScreen* top_screen();
+// The item of a field (relative numbers allowed) or of a screen variable of the top screen;
+// nullptr when there is no such field or variable or no open screen.
+const Item* top_field(int number);
+const Item* top_variable(ScreenVariable name);
+// The topmost open screen that shows `layout`, or nullptr.
+const OpenScreen* open_screen_of(const Layout& layout);
 std::size_t open_screen_count();
 
 // A field number as the field operations take it: v < 0 means current + (v + 16384), 0 the
