@@ -5,6 +5,7 @@
 //
 //   if (runtime::error_code() != 0) runtime::stop(runtime::error_text());
 
+#include <string>
 #include <string_view>
 
 namespace runtime {
@@ -16,6 +17,9 @@ void stop();
 void stop(std::string_view reason);
 // STOP with a number as its reason: the number as text.
 void stop(double reason);
+
+// The reason as the window shows it (the rules above).
+std::string stop_reason_text(std::string_view reason);
 
 // The Ctrl-Break check of every keyboard wait: when a Ctrl-Break is pending, clear it,
 // switch the display back on and show the stop window with the reason "Ctrl-Break".

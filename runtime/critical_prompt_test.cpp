@@ -1,0 +1,3 @@
+#include "runtime/critical_prompt.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "runtime/dump_file.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "runtime/halt_window.h"
+
+#include <gtest/gtest.h>

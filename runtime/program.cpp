@@ -1,0 +1,111 @@
+#include "runtime/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "help/help.h"
+#include "platform/critical_error.h"
+#include "platform/machine.h"
+#include "platform/terminal_machine.h"
+#include "runtime/critical_prompt.h"
+#include "runtime/dump_file.h"
+#include "runtime/exit_sequence.h"
+#include "runtime/fatal_report.h"
+#include "runtime/halt_window.h"
+#include "runtime/printer_output.h"
+#include "runtime/program_end.h"
+#include "runtime/startup.h"
+#include "runtime/stop.h"
+#include "screen/key_reader.h"
+#include "screen/screen_stack.h"
+
+namespace runtime {
+namespace {
+
+constexpr ErrorCode kNormalEnd = 69;
+
+// The run-time state a run starts from, and the hooks of the run time's own pieces.
+void start_run_time() {
+  clear_error();
+  clear_halting();
+  reset_halt_window();
+  discard_printer_job();
+  screen::reset_screens();
+  screen::reset_keyboard();
+  screen::set_break_check(check_break);
+  platform::set_critical_error_handler(critical_error_prompt);
+  set_fatal_report_sink(show_and_dump_fatal_report);
+  help::install();
+}
+
+// The main procedure, then the exit sequence, on the installed machine.
+int run_main_procedure(MainProcedure main_procedure) {
+  platform::DisplayMemory& display = platform::machine().display();
+  const std::uint16_t startup_cursor_shape = display.cursor_shape;
+  display.cursor_shape = platform::cursor_shape::kHidden;
+  start_run_time();
+  int exit_code = 0;
+  try {
+    main_procedure();
+    set_error_code(kNormalEnd);
+  } catch (const ProgramEnd& end) {
+    exit_code = end.exit_code;
+  } catch (const platform::ScriptExhausted&) {
+    set_error_code(kNormalEnd);
+  } catch (const platform::Terminated&) {
+    set_error_code(kNormalEnd);
+  }
+  return run_exit_sequence(exit_code, startup_cursor_shape);
+}
+
+std::vector<std::string> arguments_of(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+const char* environment_variable(const char* name) {
+  return std::getenv(name);
+}
+
+}  // namespace
+
+int run_program(int argc, char** argv, MainProcedure main_procedure) {
+  const platform::TerminalProfile profile = platform::detect_terminal_profile(environment_variable);
+  const StartupResult startup =
+      configure(arguments_of(argc, argv), profile.colours == platform::ColourMode::kMonochrome);
+  if (startup.outcome != StartupOutcome::kRun) {
+    std::fwrite(startup.output.data(), 1, startup.output.size(), stdout);
+    return startup.exit_code;
+  }
+  int exit_code = kStartupFailureExitCode;
+  try {
+    platform::TerminalMachine terminal({}, profile);
+    platform::install_machine(&terminal);
+    exit_code = run_main_procedure(main_procedure);
+    terminal.restore();
+    platform::install_machine(nullptr);
+  } catch (const std::exception& failure) {
+    platform::install_machine(nullptr);
+    std::fprintf(stderr, "freqlist: %s\n", failure.what());
+  }
+  return exit_code;
+}
+
+RunResult run_headless(platform::HeadlessMachine& machine, std::vector<std::string> args,
+                       MainProcedure main_procedure) {
+  RunResult result;
+  const StartupResult startup = configure(args, machine.monochrome());
+  result.output = startup.output;
+  if (startup.outcome != StartupOutcome::kRun) {
+    result.exit_code = startup.exit_code;
+    return result;
+  }
+  platform::install_machine(&machine);
+  result.exit_code = run_main_procedure(main_procedure);
+  result.error_code = error_code();
+  return result;
+}
+
+}  // namespace runtime

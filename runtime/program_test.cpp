@@ -1,0 +1,3 @@
+#include "runtime/program.h"
+
+#include <gtest/gtest.h>

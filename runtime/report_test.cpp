@@ -1,0 +1,3 @@
+#include "runtime/report.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "runtime/stop.h"
+
+#include <gtest/gtest.h>
