@@ -71,9 +71,15 @@ constexpr KeyCode alt(char c) {
   return static_cast<KeyCode>(kAltBase + static_cast<unsigned char>(capital));
 }
 // Function keys, n = 1..12.
-constexpr KeyCode function_key(int n) { return static_cast<KeyCode>(kFunctionBase + n); }
-constexpr KeyCode ctrl_function_key(int n) { return static_cast<KeyCode>(kCtrlFunctionBase + n); }
-constexpr KeyCode alt_function_key(int n) { return static_cast<KeyCode>(kAltFunctionBase + n); }
+constexpr KeyCode function_key(int n) {
+  return static_cast<KeyCode>(kFunctionBase + n);
+}
+constexpr KeyCode ctrl_function_key(int n) {
+  return static_cast<KeyCode>(kCtrlFunctionBase + n);
+}
+constexpr KeyCode alt_function_key(int n) {
+  return static_cast<KeyCode>(kAltFunctionBase + n);
+}
 constexpr KeyCode shift_function_key(int n) {
   return static_cast<KeyCode>(kShiftFunctionBase + n);
 }
@@ -85,7 +91,9 @@ inline constexpr KeyCode kShiftF1 = shift_function_key(1);
 inline constexpr KeyCode kCtrlBackslash = ctrl('\\');  // 604: case toggle in string entry
 
 // A typed character (code page 437), as opposed to a special or modified key.
-constexpr bool is_character(KeyCode code) { return code >= 1 && code <= 255; }
+constexpr bool is_character(KeyCode code) {
+  return code >= 1 && code <= 255;
+}
 // The function key number 1..12 of Fn, Ctrl-Fn, Alt-Fn or Shift-Fn; 0 for any other code.
 constexpr int function_key_number(KeyCode code) {
   for (KeyCode base : {kFunctionBase, kCtrlFunctionBase, kAltFunctionBase, kShiftFunctionBase}) {

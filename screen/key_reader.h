@@ -29,6 +29,8 @@ namespace screen {
 KeyCode read_key();
 // True when the last read_key() turned a hot key into Enter.
 bool hot_key_ended();
+// Waits as read_key() does until a key is pressed, and leaves the key for the next read.
+void await_key();
 
 // ASK: waits for one key and makes it the last key. Inside the idle procedure: fatal error 62
 // "ASK/ACCEPT IN IDLE PROCEDURE".
@@ -63,10 +65,10 @@ struct HotKeyRange {
 };
 using HotKeyTable = std::array<HotKeyRange, 16>;
 
-void hot_key();                          // clears all slots
-void hot_key(KeyCode code);              // one code
-void hot_key(KeyCode low, KeyCode high); // a range, swapped when given the wrong way round;
-                                         // silently ignored when all 16 slots are used
+void hot_key();                           // clears all slots
+void hot_key(KeyCode code);               // one code
+void hot_key(KeyCode low, KeyCode high);  // a range, swapped when given the wrong way round;
+                                          // silently ignored when all 16 slots are used
 bool is_hot_key(KeyCode code);
 // The whole table, for windows that switch hot keys off while they are up and put them back.
 HotKeyTable hot_keys();
