@@ -69,6 +69,14 @@ class TerminalMachine final : public Machine {
   void present() override;
 
  private:
+  void take_over();  // raw mode and the modes on, size read, a full repaint due
+  void give_back();  // the modes undone and the saved settings back
+  void suspend();
+  void read_size();
+  void take_signals();
+  void read_input();       // decodes all input there is into the waiting keys
+  bool keys_held() const;  // the terminal is too small to show the screen
+
   struct State;
   std::unique_ptr<State> state_;
 };

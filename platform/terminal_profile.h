@@ -3,7 +3,7 @@
 // colours it shows and whether it is the Linux console (which gets none of the extra modes).
 // No query is ever sent to the terminal.
 //
-//   const TerminalProfile profile = detect_terminal_profile(std::getenv);
+//   const TerminalProfile profile = detect_terminal_profile();
 
 #include <string_view>
 
@@ -20,7 +20,10 @@ struct TerminalProfile {
   bool linux_console = false;  // TERM=linux: no keyboard modes, no cursor shapes, no sync
 };
 
-// Reads TERM, COLORTERM and NO_COLOR through `getenv` (nullptr for an unset variable).
-TerminalProfile detect_terminal_profile(const char* (*getenv)(const char* name));
+// From the values of TERM, COLORTERM and NO_COLOR (empty when unset).
+TerminalProfile detect_terminal_profile(std::string_view term, std::string_view colorterm,
+                                        std::string_view no_color);
+// From this process's environment.
+TerminalProfile detect_terminal_profile();
 
 }  // namespace platform
