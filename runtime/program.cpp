@@ -1,7 +1,6 @@
 #include "runtime/program.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 #include "help/help.h"
@@ -65,14 +64,10 @@ std::vector<std::string> arguments_of(int argc, char** argv) {
   return arguments;
 }
 
-const char* environment_variable(const char* name) {
-  return std::getenv(name);
-}
-
 }  // namespace
 
 int run_program(int argc, char** argv, MainProcedure main_procedure) {
-  const platform::TerminalProfile profile = platform::detect_terminal_profile(environment_variable);
+  const platform::TerminalProfile profile = platform::detect_terminal_profile();
   const StartupResult startup =
       configure(arguments_of(argc, argv), profile.colours == platform::ColourMode::kMonochrome);
   if (startup.outcome != StartupOutcome::kRun) {
@@ -93,7 +88,7 @@ int run_program(int argc, char** argv, MainProcedure main_procedure) {
   return exit_code;
 }
 
-RunResult run_headless(platform::HeadlessMachine& machine, std::vector<std::string> args,
+RunResult run_headless(platform::Machine& machine, std::vector<std::string> args,
                        MainProcedure main_procedure) {
   RunResult result;
   const StartupResult startup = configure(args, machine.monochrome());

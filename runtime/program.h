@@ -34,10 +34,10 @@ struct RunResult {
   std::string output;        // what start-up wrote to standard output (its failure messages)
 };
 
-// The same run on `machine`, with `args` as the command line after the program name. The
-// machine stays installed afterwards so that tests can inspect its screen and printer; an
-// exhausted key script ends the run normally.
-RunResult run_headless(platform::HeadlessMachine& machine, std::vector<std::string> args,
+// The same run on `machine` (a headless machine, or a test's own), with `args` as the command
+// line after the program name. The machine stays installed afterwards so that tests can
+// inspect its screen and printer; an exhausted key script ends the run normally.
+RunResult run_headless(platform::Machine& machine, std::vector<std::string> args,
                        MainProcedure main_procedure);
 
 }  // namespace runtime
