@@ -4,8 +4,9 @@
 // with double quotes around text that holds blanks or commas.
 //
 // The parser works on a command tail as DOS gives it. On Linux the shell has split the
-// line already, so command_tail() first writes the arguments back into one tail, quoting
-// those that need it, so that the parser gives the same arguments back.
+// line at blanks, so command_tail() first writes the arguments back into one tail, quoting
+// those that hold blanks so that each comes back whole; commas still separate arguments
+// (`freqlist ,5` sets V), and double quotes, which the parser would remove, are dropped.
 //
 //   const auto parsed = runtime::parse_command_tail(runtime::command_tail({",5"}));
 //   parsed.parameters['V'];  // "5"

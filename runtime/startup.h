@@ -2,8 +2,11 @@
 // The configuration part of start-up: the DOS version check, the display identification,
 // the command line and the environment, which together give the start-up settings.
 //
-//   const runtime::StartupResult result = runtime::configure(args, runtime::process_environment);
-//   if (result.outcome == runtime::StartupOutcome::kFail) { print(result.output); return 255; }
+//   const runtime::StartupResult result = runtime::configure(args, machine.monochrome());
+//   if (result.outcome != runtime::StartupOutcome::kRun) {
+//     print(result.output);  // kVersion: the caller prints the version text
+//     return result.exit_code;
+//   }
 //
 // What has no Linux counterpart is accepted and has no effect: the retrace wait (F, NEBVID),
 // the multitasking shell (never present), NumLock handling (L) and the enhanced keyboard (E)
@@ -34,9 +37,12 @@ struct DisplayIdentification {
   bool retrace_wait = false;
   bool multitasking_shell = false;
 };
-// The terminal counts as an enhanced-graphics colour display (no retrace wait), monochrome
-// when the machine says so; NEBVID beginning with Y or y turns the retrace wait off.
-DisplayIdentification identify_display(bool machine_monochrome, const Environment& environment);
+// The terminal counts as an enhanced-graphics colour display: no retrace wait (so NEBVID
+// has nothing to turn off), no multitasking shell, monochrome when the machine says so.
+DisplayIdentification identify_display(bool machine_monochrome);
+
+// The start-up message when the DOS major version is below 2.
+std::optional<std::string_view> dos_version_failure(int major_version);
 
 // The settings table applied to the defaults: each parameter's rule, then the multitasking
 // shell's overrides.
