@@ -152,12 +152,18 @@ void place_cursor(Arg row, Arg column) {
 }
 
 void set_cursor_shape(CursorShape shape) {
-  using namespace platform::cursor_shape;
-  // The display memory keeps the colour adapter's scan lines; the terminal maps each use to
-  // its own cursor, so the monochrome adapter's lines have no meaning here.
-  static constexpr std::array<std::uint16_t, 4> kShapes{kNormal, kNumericOverwrite, kInsert,
-                                                        kHidden};
-  display().cursor_shape = kShapes[static_cast<std::size_t>(shape)];
+  // Scan lines start-end in the BIOS form, for a monochrome adapter and for a colour one.
+  struct Shape {
+    std::uint16_t monochrome, colour;
+  };
+  static constexpr std::array<Shape, 4> kShapes{{
+      {0x0B0D, platform::cursor_shape::kNormal},
+      {0x020B, platform::cursor_shape::kNumericOverwrite},
+      {0x050D, platform::cursor_shape::kInsert},
+      {platform::cursor_shape::kHidden, platform::cursor_shape::kHidden},
+  }};
+  const Shape& lines = kShapes[static_cast<std::size_t>(shape)];
+  display().cursor_shape = platform::machine().monochrome() ? lines.monochrome : lines.colour;
 }
 
 void scroll_area(Arg row, Arg column, Arg rows, Arg columns, Arg count) {

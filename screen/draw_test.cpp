@@ -123,6 +123,9 @@ TEST_F(Draw, PlaceCursorShowsOrHides) {
   place_cursor(40, 99);
   EXPECT_EQ(display().cursor_row, 25);
   EXPECT_EQ(display().cursor_column, 80);
+  machine_.set_monochrome(true);
+  place_cursor(1, 1);
+  EXPECT_EQ(display().cursor_shape, 0x0B0D) << "scan lines 11-13 of the monochrome adapter";
 }
 
 class ScreenVariables : public ScreenTest {

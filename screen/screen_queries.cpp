@@ -6,6 +6,13 @@
 namespace screen {
 namespace {
 
+struct Extent {
+  int row = 0;
+  int column = 0;
+  int height = 0;
+  int width = 0;
+};
+
 int item_height(const Item& item) {
   switch (item.kind) {
     case ItemKind::kEntryField:
@@ -18,69 +25,78 @@ int item_height(const Item& item) {
   }
 }
 
+// A field or screen variable of the top screen, in its current element; nothing: all 0.
+Extent of_item(const Item* item) {
+  if (item == nullptr) return {};
+  const OpenScreen& screen = *top_screen();
+  return {screen.screen_row(*item), screen.screen_column(*item), item_height(*item),
+          item_width(*item)};
+}
+
+// The window of the topmost open screen that shows the layout; not open: all 0.
+Extent of_layout(const Layout& layout) {
+  const OpenScreen* screen = open_screen_of(layout);
+  if (screen == nullptr) return {};
+  return {screen->top, screen->left, screen->height, screen->width};
+}
+
+Extent of_area() {
+  const Area area = current_area();
+  return {area.row, area.column, area.rows, area.columns};
+}
+
 }  // namespace
 
 int row_of() {
-  return current_area().row;
+  return of_area().row;
 }
-int column_of() {
-  return current_area().column;
+int row_of(int field) {
+  return of_item(top_field(field)).row;
 }
-int height_of() {
-  return current_area().rows;
+int row_of(ScreenVariable name) {
+  return of_item(top_variable(name)).row;
 }
-int width_of() {
-  return current_area().columns;
+int row_of(const Layout& layout) {
+  return of_layout(layout).row;
 }
 
-int row_of(int field) {
-  const Item* item = top_field(field);
-  return item != nullptr ? top_screen()->screen_row(*item) : 0;
+int column_of() {
+  return of_area().column;
 }
 int column_of(int field) {
-  const Item* item = top_field(field);
-  return item != nullptr ? top_screen()->screen_column(*item) : 0;
-}
-int height_of(int field) {
-  const Item* item = top_field(field);
-  return item != nullptr ? item_height(*item) : 0;
-}
-int width_of(int field) {
-  const Item* item = top_field(field);
-  return item != nullptr ? item_width(*item) : 0;
-}
-
-int row_of(ScreenVariable name) {
-  const Item* item = top_variable(name);
-  return item != nullptr ? top_screen()->screen_row(*item) : 0;
+  return of_item(top_field(field)).column;
 }
 int column_of(ScreenVariable name) {
-  const Item* item = top_variable(name);
-  return item != nullptr ? top_screen()->screen_column(*item) : 0;
-}
-int height_of(ScreenVariable name) {
-  return top_variable(name) != nullptr ? 1 : 0;
-}
-int width_of(ScreenVariable name) {
-  const Item* item = top_variable(name);
-  return item != nullptr ? item_width(*item) : 0;
-}
-
-int row_of(const Layout& layout) {
-  const OpenScreen* screen = open_screen_of(layout);
-  return screen != nullptr ? screen->top : 0;
+  return of_item(top_variable(name)).column;
 }
 int column_of(const Layout& layout) {
-  const OpenScreen* screen = open_screen_of(layout);
-  return screen != nullptr ? screen->left : 0;
+  return of_layout(layout).column;
+}
+
+int height_of() {
+  return of_area().height;
+}
+int height_of(int field) {
+  return of_item(top_field(field)).height;
+}
+int height_of(ScreenVariable name) {
+  return of_item(top_variable(name)).height;
 }
 int height_of(const Layout& layout) {
-  const OpenScreen* screen = open_screen_of(layout);
-  return screen != nullptr ? screen->height : 0;
+  return of_layout(layout).height;
+}
+
+int width_of() {
+  return of_area().width;
+}
+int width_of(int field) {
+  return of_item(top_field(field)).width;
+}
+int width_of(ScreenVariable name) {
+  return of_item(top_variable(name)).width;
 }
 int width_of(const Layout& layout) {
-  const OpenScreen* screen = open_screen_of(layout);
-  return screen != nullptr ? screen->width : 0;
+  return of_layout(layout).width;
 }
 
 }  // namespace screen
