@@ -19,8 +19,8 @@ namespace {
 
 using platform::CriticalAnswer;
 using platform::CriticalError;
-using testing::RecordingMachine;
-using testing::ServicesTest;
+using services_test::RecordingMachine;
+using services_test::ServicesTest;
 
 const CriticalError kPrinterNotReady{.error = 2, .disk = false, .device_name = "PRN     "};
 const CriticalError kDiskWrite{.error = 12, .disk = true, .drive = 2, .writing = true};

@@ -19,7 +19,7 @@
 #include "screen/key_reader.h"
 #include "screen/screen_stack.h"
 
-namespace runtime::testing {
+namespace runtime::services_test {
 
 class RecordingMachine final : public platform::Machine {
  public:
@@ -86,4 +86,4 @@ class ServicesTest : public ::testing::Test {
   RecordingMachine machine_;
 };
 
-}  // namespace runtime::testing
+}  // namespace runtime::services_test

@@ -12,8 +12,8 @@
 namespace runtime {
 namespace {
 
-using testing::RecordingMachine;
-using testing::ServicesTest;
+using services_test::RecordingMachine;
+using services_test::ServicesTest;
 
 TEST(StopReasonText, QuotesCutsAndTrims) {
   struct Case {
