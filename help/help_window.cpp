@@ -69,7 +69,7 @@ class HelpWindow {
  private:
   // Restores the screen and shows `topic`'s page, or the message that it has none. False for
   // RETURN, which leaves help.
-  bool show(const TopicName& topic) {
+  bool show(TopicName topic) {  // by value: it may name a link of the page it replaces
     remember_selection();
     screen::restore_rectangle(below_);
     screen::place_cursor();
@@ -135,7 +135,7 @@ class HelpWindow {
     if (entry_ >= 0) loaded_->last_link[static_cast<std::size_t>(entry_)] = selected_;
   }
 
-  bool follow(const TopicName& target) {
+  bool follow(TopicName target) {
     if (history_.size() == kHistoryLimit) history_.erase(history_.begin());
     history_.push_back(current_);
     return show(target);

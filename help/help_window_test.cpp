@@ -83,9 +83,10 @@ class HelpWindowTest : public testing::Test {
     set_help_file(path_.string());
   }
 
-  // Runs the help window on `topic` with these keys; true when it was left, false when it
-  // was still open as the keys ran out.
+  // Runs the help window on `topic` over the program's screen with these keys; true when it
+  // was left, false when it was still open as the keys ran out.
   bool run_help(std::string_view topic, std::vector<KeyCode> keys) {
+    machine_ = platform::HeadlessMachine();  // a fresh script each time, beeps counted anew
     display() = before_;
     for (KeyCode key : keys) machine_.key(key);
     try {
@@ -272,10 +273,9 @@ TEST_F(HelpWindowTest, MessagesForMissingAndDamagedHelp) {
     fs::remove_all(directory_);
     if (!c.bytes.empty()) write_bytes(c.bytes);
     set_help_file(c.file_name);
-    const int beeps = machine_.beeps();
     ASSERT_FALSE(run_help(c.topic, {screen::kPgUp, screen::kTab, screen::kHome}));  // none leaves
     EXPECT_NE(std::string::npos, message().find(c.text)) << message();
-    EXPECT_EQ(beeps + 1, machine_.beeps());
+    EXPECT_EQ(1, machine_.beeps());
     EXPECT_TRUE(run_help(c.topic, {screen::kEsc}));
     expect_screen_as_before();
   }
