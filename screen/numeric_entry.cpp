@@ -64,20 +64,23 @@ class NumericEditor {
 
   Leave run(EditorKeys& keys) {
     Leave leave = Leave::kForward;
+    // What the field shows when it is left: the value entered, also when a hot key ended the
+    // field without storing it (so that saving the fields keeps what is on the screen).
+    double shown = entry_value_;
     for (bool editing = true; editing;) {
       show(text_, field_.selected);
       const KeyCode key = keys.next();
       const Step step = on_key(key);
       if (step == Step::kBackward) {
-        show(entry_text_, field_.selected);
         leave = Leave::kBackward;
         editing = false;
       } else if (step != Step::kGoOn) {
-        editing = !leave_forward(keys, step);
+        shown = value(step);
+        editing = !leave_forward(keys, shown);
       }
     }
     if (program_wide_) set_insert_mode(calculator_);
-    show(format(picture_, variable_.number()), field_.attribute);
+    show(format(picture_, shown), field_.attribute);
     set_cursor_shape(CursorShape::kHidden);
     return leave;
   }
@@ -109,9 +112,8 @@ class NumericEditor {
   }
 
   // False when a required field was refused and editing goes on.
-  bool leave_forward(EditorKeys& keys, Step step) {
+  bool leave_forward(EditorKeys& keys, double number) {
     if (keys.hot_key()) return true;  // a hot key stores nothing
-    const double number = value(step);
     if (field_.has(entry_option::kRequired) && number == 0) {
       refuse_required(field_, keys);
       return false;
