@@ -52,22 +52,41 @@ class KeyBuilder {
 
   // Writes the whole key file (header block and nodes) and commits it. Returns true when the
   // key does not allow duplicates and two pairs had equal key values. A failed read or write
-  // ends the run with the DOS failure report naming `full_name` (the work file's failures
-  // name `work_name`).
-  bool write(KeyStorage& key_file, const std::string& full_name,
-             const std::string& work_name = "ERROR IN BUILD");
+  // ends the run with the DOS failure report naming `full_name` (for the work file, "ERROR
+  // IN BUILD"). Pre: `key_file` is empty (created anew).
+  bool write(KeyStorage& key_file, const std::string& full_name);
 
  private:
-  class Runs;
+  // A pair in memory: the first 8 key bytes as a big-endian integer (so that most
+  // comparisons are one integer compare), the position, and where the rest of the key lies.
+  struct Pair {
+    std::uint64_t prefix;
+    RecordPosition position;
+    std::uint32_t tail;  // index into tails_ (keys longer than 8 bytes)
+  };
+  struct Run {
+    std::uint64_t offset;  // in the work file
+    std::uint64_t count;
+  };
+  class Layout;
+  class Merge;
+
+  void add_value(RecordPosition position, std::span<const std::uint8_t> value);
+  void sort_pairs();
   void spill();
+  // The pair at `i` of the sorted memory as an entry: position, then key value.
+  void entry_of(const Pair& pair, std::span<std::uint8_t> entry) const;
 
   KeyLayout layout_;
+  std::size_t tail_length_;
   std::size_t budget_pairs_;
   WorkFileFactory make_work_file_;
   std::unique_ptr<KeyStorage> work_file_;
-  std::vector<std::uint8_t> pairs_;  // in-memory pairs, fixed-size records
+  std::vector<Pair> pairs_;
+  std::vector<std::uint8_t> tails_;
+  std::vector<Run> runs_;
+  std::uint64_t work_end_ = 0;
   std::uint64_t pair_count_ = 0;
-  std::unique_ptr<Runs> runs_;
 };
 
 }  // namespace files

@@ -31,6 +31,7 @@
 namespace files {
 
 class NodeCache;
+class KeyTree;
 
 // Where a cursor stands: on an entry of a leaf (its own copy of the leaf, so that moving
 // within the leaf reads nothing), or nowhere (an empty key, or not positioned yet).
@@ -50,6 +51,7 @@ class KeyCursor {
 
  private:
   friend class KeyFile;
+  friend class KeyTree;
   NodeNumber leaf_ = 0;
   std::size_t index_ = 0;
   Node copy_;
@@ -87,18 +89,21 @@ class KeyFile {
 
   // Reads and checks the header and reads the root. Returns 0, or 38 ("INVALID KEY FILE")
   // for a header shorter than 35 bytes, an entry size other than key length + 4, or a
-  // header that cannot describe a tree (node capacity, levels or root out of range); the
-  // storage is then dropped. A root that cannot be read is 38 for an index and ends the run
-  // (fatal 38 naming the file) for a key.
+  // header that cannot describe a tree (no nodes, levels outside 1..kMaxKeyLevels). A root that
+  // cannot be read is 38 for an index and ends the run (fatal 38 naming the file) for a key. After
+  // a refusal the storage stays with the key, not open, until close() gives it back.
   runtime::ErrorCode open(std::unique_ptr<KeyStorage> storage);
-  // Drops the cache and gives the storage back (the engine closes the DOS file).
+  // Drops the cache and gives the storage back (the engine closes the DOS file); nullptr
+  // when there is none.
   std::unique_ptr<KeyStorage> close();
-  bool is_open() const { return storage_ != nullptr; }
+  bool is_open() const { return open_; }
 
   const KeyLayout& layout() const { return layout_; }
   const KeyHeader& header() const { return header_; }
   const std::string& full_name() const { return full_name_; }
   KeyStorage* storage() { return storage_.get(); }
+
+  // Every operation below needs an open key file (Pre: is_open()).
 
   // --- Changes (each writes the changed nodes and the header, then commits) ---
 
@@ -143,22 +148,23 @@ class KeyFile {
 
   // For tests and the checker: node `number` as the tree code sees it (fatal 38 for a node
   // out of range or damaged).
-  const Node& read_node(NodeNumber number);
+  Node read_node(NodeNumber number);
 
  private:
-  class Operation;
-  class Tree;
-  friend class Tree;
+  friend class KeyTree;
 
   KeyLayout layout_;
   std::string full_name_;
   std::unique_ptr<KeyStorage> storage_;
+  bool open_ = false;
   KeyHeader header_;
   Node root_;  // the root block, from open on
   std::unique_ptr<NodeCache> cache_;
-  Node scratch_;
-  const char* operation_text_ = nullptr;  // fatal report text when the file has no name
 };
+
+// The deepest tree a key file may claim: far beyond what 2^32 nodes can hold, and a bound
+// for every walk up or down the tree.
+inline constexpr std::uint16_t kMaxKeyLevels = 64;
 
 // The memory CACHE's fractions are taken of (this machine's stand-in for free memory).
 inline constexpr std::size_t kCacheMemory = std::size_t{256} << 20;
