@@ -121,4 +121,7 @@ void cache(Key key, double amount);
 void set_open_wait_break_check(void (*check)());
 void set_open_wait_pause(void (*pause)());
 
+// The memory BUILD sorts in before it spills sorted runs to the ".KTP" work file.
+void set_build_memory_budget(std::size_t bytes);
+
 }  // namespace files

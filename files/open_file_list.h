@@ -25,7 +25,7 @@ struct OpenFileEntry {
   std::string full_name;  // up to 80 characters
   int handle = -1;
   OpenFileKind kind = OpenFileKind::kOther;
-  const File* file = nullptr;   // the declared file of a FILE, KEY or INDX entry
+  File* file = nullptr;  // the declared file of a FILE, KEY or INDX entry
   std::function<void()> close;  // how the owner closes an entry of any other kind
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// Pieces the record operations share (not part of the files interface).
+
+#include <string_view>
+
+#include "files/file_state.h"
+#include "runtime/error_state.h"
+
+namespace files {
+
+namespace error {
+inline constexpr runtime::ErrorCode kAccessDenied = 5;
+inline constexpr runtime::ErrorCode kInsufficientMemory = 8;
+inline constexpr runtime::ErrorCode kFileDoesNotMatch = 27;
+inline constexpr runtime::ErrorCode kRecordNotAvailable = 33;
+inline constexpr runtime::ErrorCode kRecordNotFound = 35;
+inline constexpr runtime::ErrorCode kFileNotOpen = 37;
+inline constexpr runtime::ErrorCode kInvalidKeyFile = 38;
+inline constexpr runtime::ErrorCode kDuplicateKey = 40;
+inline constexpr runtime::ErrorCode kInvalidFilename = 45;
+inline constexpr runtime::ErrorCode kKeyFileMustBeRebuilt = 46;
+inline constexpr runtime::ErrorCode kInvalidDeclaration = 47;
+inline constexpr runtime::ErrorCode kFileAlreadyOpen = 51;
+inline constexpr runtime::ErrorCode kNoCreateAttribute = 54;
+inline constexpr runtime::ErrorCode kLogoutActive = 59;
+inline constexpr runtime::ErrorCode kInvalidFileExtension = 66;
+inline constexpr runtime::ErrorCode kOpenedReadOnly = 67;
+inline constexpr runtime::ErrorCode kCloseFailed = 1014;
+}  // namespace error
+
+// OPEN without clearing the error first; `with_keys` false for BUILD (no key file opened).
+// Returns the error code OPEN reports (0, or 67 for a usable read-only file).
+runtime::ErrorCode open_file(File& file, bool with_keys);
+
+// Opens a closed file for an operation that opens it itself (SET, GET, ADD, RECORDCOUNT,
+// CACHE); a failure ends the run with the operation's text.
+void open_for(File& file, std::string_view operation_text);
+
+// The key's state; a key that does not belong to a declared file ends the run with error 47
+// and the operation's text.
+KeyState& key_state(Key key, std::string_view operation_text);
+
+// The sequence key's open key file (fatal 37 when it is not open).
+KeyFile& sequence_key_file(FileState& state, std::string_view operation_text);
+
+// The key value of the record buffer for a key.
+KeyValue record_key_value(const File& file, const KeyState& key);
+// Every key's saved key value becomes the record buffer's.
+void save_key_values(File& file);
+
+}  // namespace files
