@@ -14,6 +14,7 @@
 namespace screen {
 namespace {
 
+constexpr Picture kWidth10 = string_picture(10);
 constexpr Picture kWidth15 = string_picture(15);
 constexpr Picture kWidth20 = string_picture(20);
 constexpr Picture kFrequency = make_picture(PictureKind::kNumeric, "zz9.9999", {.floating = true});
@@ -76,8 +77,7 @@ TEST_F(AcceptTest, BackwardFromFieldOneBeepsAndStays) {
 
   // A first field that is edited: Up there beeps and the field is entered again.
   runtime::FixedString<10> text("A");
-  const Layout single(Header{},
-                      {entry(1, 1, string_picture(10), runtime::Variable(text), 7, 0x70)});
+  const Layout single(Header{}, {entry(1, 1, kWidth10, runtime::Variable(text), 7, 0x70)});
   open_screen(single);
   machine_.key(kUp).type("B").key(kEnter);
   EXPECT_EQ(accept(), 1);

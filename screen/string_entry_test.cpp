@@ -15,6 +15,8 @@ namespace {
 
 using namespace entry_option;
 
+constexpr Picture kWidth3 = string_picture(3);
+constexpr Picture kWidth8 = string_picture(8);
 constexpr Picture kWidth10 = string_picture(10);
 constexpr Picture kWidth20 = string_picture(20);
 
@@ -89,7 +91,7 @@ TEST_F(StringEntryTest, KeysAndOptions) {
 
 TEST_F(StringEntryTest, AutoAdvanceCompletesPastTheLastPosition) {
   runtime::FixedString<3> text;
-  open(runtime::Variable(text), string_picture(3), kAutoAdvance);
+  open(runtime::Variable(text), kWidth3, kAutoAdvance);
   machine_.type("abc");
   EXPECT_EQ(accept(), 1);
   EXPECT_EQ(text.view(), "abc");
@@ -142,7 +144,7 @@ TEST_F(StringEntryTest, RequiredFieldLeftBlankIsRefusedWithBlinkingBlocks) {
 
 TEST_F(StringEntryTest, NumberThroughAStringPicture) {
   double number = 0;
-  open(runtime::Variable(number), string_picture(8), 0);
+  open(runtime::Variable(number), kWidth8, 0);
   machine_.key(kCtrlHome).type("12.5x").key(kEnter);
   EXPECT_EQ(accept(), 1);
   EXPECT_DOUBLE_EQ(number, 12.5);
