@@ -23,7 +23,8 @@ using services_test::RecordingMachine;
 using services_test::ServicesTest;
 
 const CriticalError kPrinterNotReady{.error = 2, .disk = false, .device_name = "PRN     "};
-const CriticalError kDiskWrite{.error = 12, .disk = true, .drive = 2, .writing = true};
+const CriticalError kDiskWrite{
+    .error = 12, .disk = true, .drive = 2, .writing = true, .device_name = {}};
 
 class CriticalPromptTest : public ServicesTest {
  protected:
@@ -95,7 +96,8 @@ TEST_F(CriticalPromptTest, OtherDevicesKeepTheirNameAndReadsSayRead) {
   EXPECT_EQ(shown(9, 14, 17), "Error on AUX     ");
   EXPECT_EQ(shown(10, 14, 16), "Device not ready");
   script().key('r');
-  critical_error_prompt({.error = 11, .disk = true, .drive = 0, .writing = false});
+  critical_error_prompt(
+      {.error = 11, .disk = true, .drive = 0, .writing = false, .device_name = {}});
   EXPECT_EQ(shown(9, 14, 28), "Error on disk A: during read");
 }
 
@@ -149,7 +151,7 @@ TEST_F(DiskFullTest, RetryRepeatsTheWrite) {
   EXPECT_EQ(result.error_code, 69);
   ASSERT_FALSE(machine_.screens().empty());
   EXPECT_EQ(RecordingMachine::text_of(machine_.screens().front(), 9, 14, 14), "Error on disk ");
-  EXPECT_EQ(RecordingMachine::text_of(machine_.screens().front(), 9, 30, 5), "write");
+  EXPECT_EQ(RecordingMachine::text_of(machine_.screens().front(), 9, 38, 5), "write");
   EXPECT_EQ(contents(), "data");
 }
 

@@ -42,9 +42,16 @@ TEST(SystemInformationBlock, LinesInTheirExactFormats) {
 
 TEST(SystemInformationBlock, ListsTheOpenFiles) {
   const std::string long_name = "/" + std::string(99, 'n');
-  files::add_open_file(
-      {.full_name = "/home/radio/FREQS.RPT", .handle = 0x1C, .kind = files::OpenFileKind::kReport});
-  files::add_open_file({.full_name = long_name, .handle = 5, .kind = files::OpenFileKind::kOther});
+  files::add_open_file({.full_name = "/home/radio/FREQS.RPT",
+                        .handle = 0x1C,
+                        .kind = files::OpenFileKind::kReport,
+                        .file = nullptr,
+                        .close = {}});
+  files::add_open_file({.full_name = long_name,
+                        .handle = 5,
+                        .kind = files::OpenFileKind::kOther,
+                        .file = nullptr,
+                        .close = {}});
   SystemFigures figures = kFigures;
   figures.machine = "Latitude 5490";
   figures.processor = 386;

@@ -5,6 +5,7 @@
 
 #include "help/help.h"
 #include "platform/critical_error.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal_machine.h"
 #include "runtime/critical_prompt.h"
@@ -16,6 +17,7 @@
 #include "runtime/program_end.h"
 #include "runtime/startup.h"
 #include "runtime/stop.h"
+#include "runtime/version.h"
 #include "screen/key_reader.h"
 #include "screen/screen_stack.h"
 
@@ -27,6 +29,7 @@ constexpr ErrorCode kNormalEnd = 69;
 // The run-time state a run starts from, and the hooks of the run time's own pieces.
 void start_run_time() {
   clear_error();
+  platform::set_last_dos_error(platform::dos_error::kNone);
   clear_halting();
   reset_halt_window();
   discard_printer_job();
@@ -58,6 +61,12 @@ int run_main_procedure(MainProcedure main_procedure) {
   return run_exit_sequence(exit_code, startup_cursor_shape);
 }
 
+// What start-up has for standard output: its failure message, the usage or the version.
+std::string startup_output(const StartupResult& startup) {
+  if (startup.outcome == StartupOutcome::kVersion) return std::string(kVersionText) + "\n";
+  return startup.output;
+}
+
 std::vector<std::string> arguments_of(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -71,7 +80,8 @@ int run_program(int argc, char** argv, MainProcedure main_procedure) {
   const StartupResult startup =
       configure(arguments_of(argc, argv), profile.colours == platform::ColourMode::kMonochrome);
   if (startup.outcome != StartupOutcome::kRun) {
-    std::fwrite(startup.output.data(), 1, startup.output.size(), stdout);
+    const std::string output = startup_output(startup);
+    std::fwrite(output.data(), 1, output.size(), stdout);
     return startup.exit_code;
   }
   int exit_code = kStartupFailureExitCode;
@@ -92,7 +102,7 @@ RunResult run_headless(platform::Machine& machine, std::vector<std::string> args
                        MainProcedure main_procedure) {
   RunResult result;
   const StartupResult startup = configure(args, machine.monochrome());
-  result.output = startup.output;
+  result.output = startup_output(startup);
   if (startup.outcome != StartupOutcome::kRun) {
     result.exit_code = startup.exit_code;
     return result;

@@ -20,6 +20,7 @@
 #include "runtime/report.h"
 #include "runtime/scratch_directory_for_tests.h"
 #include "runtime/services_test_machine.h"
+#include "runtime/version.h"
 #include "screen/key_reader.h"
 
 namespace runtime {
@@ -94,7 +95,7 @@ TEST_F(ProgramTest, StartUpFailuresAndInformationOptions) {
   EXPECT_EQ(too_many.output, "\r\nToo many arguments on the command line!\r\n");
   const RunResult version = run_headless(machine_, {"--version"}, does_nothing);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_FALSE(version.output.empty());
+  EXPECT_EQ(version.output, std::string(kVersionText) + "\n");
 }
 
 // The real program on a pseudo-terminal: what the user's terminal and the shell see.

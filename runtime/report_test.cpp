@@ -37,7 +37,7 @@ std::string times(int n, const std::string& text) {
 // of 2 lines with a text field, a footer of 2 lines, body length 48.
 class ReportTest : public services_test::ServicesTest {
  protected:
-  std::string printed() const {
+  std::string printed() {
     const auto& bytes = machine_.script().printed();
     return {bytes.begin(), bytes.end()};
   }
@@ -147,6 +147,7 @@ TEST_F(ReportTest, PrinterNotReadyFailLeavesError2) {
   close_report(report_);
   EXPECT_EQ(error_code(), 2);
   EXPECT_EQ(error_text(), "FILE NOT FOUND");
+  ASSERT_EQ(machine_.screens().size(), 1u);
   EXPECT_EQ(services_test::RecordingMachine::text_of(machine_.screens().back(), 10, 14, 16),
             "Printer off-line");
   EXPECT_EQ(printed(), "");
@@ -159,7 +160,7 @@ TEST_F(ReportTest, PrinterAnswersRetryAndIgnore) {
   print(detail_);
   close_report(report_);
   EXPECT_EQ(error_code(), 0);
-  EXPECT_EQ(machine_.screens().size(), 2u);
+  ASSERT_EQ(machine_.screens().size(), 2u);
   EXPECT_EQ(services_test::RecordingMachine::text_of(machine_.screens().back(), 10, 14, 20),
             "Printer out of paper");
   EXPECT_TRUE(printed().starts_with(header_of(1)));
@@ -211,7 +212,11 @@ TEST_F(ReportTest, DeviceThatCannotBeCreatedSendsTheReportToThePrinter) {
 TEST_F(ReportTest, DeviceNamingAFileTheProgramHasOpenLeavesItAlone) {
   std::ofstream("FREQS.DAT") << "records";
   const std::string data_file = platform::dos_current_directory() + "/FREQS.DAT";
-  files::add_open_file({.full_name = data_file, .handle = 99, .kind = files::OpenFileKind::kFile});
+  files::add_open_file({.full_name = data_file,
+                        .handle = 99,
+                        .kind = files::OpenFileKind::kFile,
+                        .file = nullptr,
+                        .close = {}});
   device_ = "FREQS.DAT";
   open_report(report_);
   files::remove_open_file(99);

@@ -10,6 +10,7 @@
 
 #include "platform/headless_machine.h"
 #include "platform/printer_device.h"
+#include "runtime/critical_prompt.h"
 #include "runtime/error_state.h"
 #include "runtime/fatal_report.h"
 #include "runtime/halt_window.h"
@@ -78,6 +79,7 @@ class ServicesTest : public ::testing::Test {
     screen::reset_screens();
     screen::reset_keyboard();
     screen::set_break_check(check_break);
+    platform::set_critical_error_handler(critical_error_prompt);
   }
   ~ServicesTest() override { platform::install_machine(nullptr); }
 
