@@ -74,9 +74,9 @@ void call_idle_procedure() {
   KeyboardState& keyboard = state();
   keyboard.idle_last_call = machine().ticks();
   keyboard.in_idle_procedure = true;
-  struct Leave {
-    ~Leave() { state().in_idle_procedure = false; }
-  } leave;
+  struct Finished {
+    ~Finished() { state().in_idle_procedure = false; }
+  } finished;
   keyboard.idle_procedure();
 }
 
