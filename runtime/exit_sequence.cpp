@@ -41,6 +41,7 @@ int run_exit_sequence(int exit_code, std::uint16_t startup_cursor_shape) {
   display.cursor_column = 1;
   display.cursor_shape = startup_cursor_shape;
   screen::set_break_check(nullptr);
+  files::set_open_wait_break_check(nullptr);
   screen::set_help_key_handler(nullptr);
   platform::set_critical_error_handler(nullptr);
   set_fatal_report_sink(nullptr);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "files/file.h"
 #include "help/help.h"
 #include "platform/critical_error.h"
 #include "platform/dos_file.h"
@@ -36,6 +37,7 @@ void start_run_time() {
   screen::reset_screens();
   screen::reset_keyboard();
   screen::set_break_check(check_break);
+  files::set_open_wait_break_check(check_break_while_waiting);
   platform::set_critical_error_handler(critical_error_prompt);
   set_fatal_report_sink(show_and_dump_fatal_report);
   help::install();

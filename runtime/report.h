@@ -83,8 +83,9 @@ class PrintStructure {
   PrintRole role_ = PrintRole::kDetail;
 };
 
-// The output handle of a report on the printer.
-inline constexpr int kPrinterHandle = 4;
+// The output handle of a report on the printer (DOS's handle 4). It is kept apart from every
+// file descriptor, which on Linux may well be 4 itself.
+inline constexpr int kPrinterHandle = -4;
 
 class Report {
  public:
