@@ -17,7 +17,9 @@ File::File(const FileDeclaration& declaration)
   clear(*this);
 }
 
-File::~File() = default;
+File::~File() {
+  if (state_->open) close_open_file(*this, true);
+}
 
 bool File::is_open() const {
   return state_->open;

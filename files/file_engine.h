@@ -32,6 +32,10 @@ inline constexpr runtime::ErrorCode kCloseFailed = 1014;
 // Returns the error code OPEN reports (0, or 67 for a usable read-only file).
 runtime::ErrorCode open_file(File& file, bool with_keys);
 
+// Closes an open file and its keys through the open-file list; a failed close ends the run
+// (error 1014) unless the run is halting or `quietly`.
+void close_open_file(File& file, bool quietly = false);
+
 // Opens a closed file for an operation that opens it itself (SET, GET, ADD, RECORDCOUNT,
 // CACHE); a failure ends the run with the operation's text.
 void open_for(File& file, std::string_view operation_text);

@@ -67,20 +67,6 @@ void close_keys(FileState& state) {
   for (KeyState& key : state.keys) close_key(key);
 }
 
-// Closes the data file and its keys; the file's state becomes closed.
-void close_open_file(File& file) {
-  FileState& state = file.state();
-  state.open = false;
-  state.mode = SequenceMode::kNone;
-  state.current_valid = false;
-  remove_open_file(state.dos.handle());
-  state.slots.clear();
-  const bool closed = state.dos.close();
-  close_keys(state);
-  // At the end of a halting run, a failed close is no reason to report again.
-  if (!closed && !runtime::halting()) runtime::fatal_error("ERROR IN CLOSE", error::kCloseFailed);
-}
-
 // Undoes a half-done OPEN: what OPEN put in the open-file list goes again, the handle is
 // closed. Runs on every way out, the fatal reports' included, until released.
 class OpenUndo {
@@ -238,6 +224,19 @@ void open_for_build(File& file) {
 }
 
 }  // namespace
+
+void close_open_file(File& file, bool quietly) {
+  FileState& state = file.state();
+  state.open = false;
+  state.mode = SequenceMode::kNone;
+  state.current_valid = false;
+  remove_open_file(state.dos.handle());
+  state.slots.clear();
+  const bool closed = state.dos.close();
+  close_keys(state);
+  // At the end of a halting run, a failed close is no reason to report again.
+  if (!closed && !quietly && !runtime::halting()) runtime::fatal_error("ERROR IN CLOSE", error::kCloseFailed);
+}
 
 runtime::ErrorCode open_file(File& file, bool with_keys) {
   FileState& state = file.state();
