@@ -46,29 +46,31 @@ struct SpecialKey {
   char32_t key;
   KeyCode plain, shift, ctrl;
 };
+// clang-format off
 constexpr SpecialKey kSpecialKeys[] = {
-    // key                          plain shift ctrl
-    {terminal_key::kEscape, 256, 273, 279},  // Esc, Shift-Esc, Ctrl-Esc
-    {terminal_key::kEnter, 257, 274, 280},
-    {terminal_key::kKeypadEnter, 257, 274, 280},
-    {terminal_key::kBackspace, 258, 275, 281},
-    {terminal_key::kTab, 259, 276, 0},
-    {U' ', ' ', 289, 290},  // Shift-Space, Ctrl-Space
-    {terminal_key::kKeypadMultiply, 260, 0, 0},
-    {terminal_key::kHome, 261, 0, 283},
-    {terminal_key::kUp, 262, 0, 0},
-    {terminal_key::kPageUp, 263, 0, 284},
-    {terminal_key::kKeypadSubtract, 264, 277, 0},
-    {terminal_key::kLeft, 265, 0, 285},
-    {terminal_key::kRight, 266, 0, 286},
-    {terminal_key::kKeypadAdd, 267, 278, 0},
-    {terminal_key::kEnd, 268, 0, 287},
-    {terminal_key::kDown, 269, 0, 0},
-    {terminal_key::kPageDown, 270, 0, 288},
-    {terminal_key::kInsert, 271, 0, 0},
-    {terminal_key::kDelete, 272, 0, 0},
-    {terminal_key::kPrintScreen, 0, 0, 282},  // Ctrl-PrtSc
+    // key                           plain shift ctrl
+    {terminal_key::kEscape,          256,  273,  279},  // Esc, Shift-Esc, Ctrl-Esc
+    {terminal_key::kEnter,           257,  274,  280},
+    {terminal_key::kKeypadEnter,     257,  274,  280},
+    {terminal_key::kBackspace,       258,  275,  281},
+    {terminal_key::kTab,             259,  276,    0},
+    {U' ',                           ' ',  289,  290},  // Shift-Space, Ctrl-Space
+    {terminal_key::kKeypadMultiply,  260,    0,    0},
+    {terminal_key::kHome,            261,    0,  283},
+    {terminal_key::kUp,              262,    0,    0},
+    {terminal_key::kPageUp,          263,    0,  284},
+    {terminal_key::kKeypadSubtract,  264,  277,    0},
+    {terminal_key::kLeft,            265,    0,  285},
+    {terminal_key::kRight,           266,    0,  286},
+    {terminal_key::kKeypadAdd,       267,  278,    0},
+    {terminal_key::kEnd,             268,    0,  287},
+    {terminal_key::kDown,            269,    0,    0},
+    {terminal_key::kPageDown,        270,    0,  288},
+    {terminal_key::kInsert,          271,    0,    0},
+    {terminal_key::kDelete,          272,    0,    0},
+    {terminal_key::kPrintScreen,       0,    0,  282},  // Ctrl-PrtSc
 };
+// clang-format on
 
 // Function keys the program has no use for stand in for keys that terminals in their default
 // mode cannot send.

@@ -15,7 +15,7 @@ namespace {
 class ScreenReader {
  public:
   ScreenReader(int rows, int columns)
-      : rows_(rows), columns_(columns), glyphs_(rows * columns, " "), sgr_(rows * columns) {}
+      : columns_(columns), glyphs_(rows * columns, " "), sgr_(rows * columns) {}
 
   void feed(std::string_view frame) {
     for (std::size_t i = 0; i < frame.size();) {
@@ -75,7 +75,7 @@ class ScreenReader {
     sgr_[index(cursor_row, cursor_column)] = pen_;
     ++cursor_column;
   }
-  int rows_, columns_;
+  int columns_;
   std::vector<std::string> glyphs_, sgr_;
   std::string pen_;
 };
