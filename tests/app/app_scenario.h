@@ -1,0 +1,88 @@
+#pragma once
+// The fixture of the application's scenario tests: a fresh current directory, the scenario
+// machine on a virtual clock (Saturday 5 October 1991, 9:00 in the morning unless a test says
+// otherwise), records put into the data files before the run, and readers of the screens the
+// run showed and of the files it left.
+//
+//   TEST_F(AppScenario, ...) {
+//     add_frequencies({{146.52, "SHERIFF"}});
+//     machine().key(kAnyKey).look().key(screen::kCtrlEsc);
+//     run();
+//     EXPECT_EQ(text(look(0), 6, 16, 8), "146.5200");
+//   }
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/display_memory.h"
+#include "runtime/program.h"
+#include "runtime/scratch_directory_for_tests.h"
+#include "tests/app/scenario_machine.h"
+
+namespace app_test {
+
+// One FREQS record as a test writes it.
+struct Frequency {
+  Frequency(double frequency_value, std::string agency_text = "", std::string keyword_text = "",
+            std::string location_text = "", std::string usage_text = "",
+            std::string county_text = "")
+      : frequency(frequency_value),
+        agency(std::move(agency_text)),
+        keyword(std::move(keyword_text)),
+        location(std::move(location_text)),
+        usage(std::move(usage_text)),
+        county(std::move(county_text)) {}
+  double frequency;
+  std::string agency;
+  std::string keyword;
+  std::string location;
+  std::string usage;
+  std::string county;
+};
+
+// The key that passes the title page.
+inline constexpr platform::KeyCode kAnyKey = ' ';
+
+class AppScenario : public ::testing::Test {
+ protected:
+  AppScenario();
+  ~AppScenario() override;
+
+  // The machine, made on first use with the given start time.
+  ScenarioMachine& machine();
+  void start_at(platform::LocalTime start);
+
+  // Runs the program with the command line `args`; the result of the run.
+  runtime::RunResult run(std::vector<std::string> args = {});
+
+  // The files before the run: created when missing, then the records added in this order.
+  void add_frequencies(const std::vector<Frequency>& records);
+  void add_keywords(const std::vector<std::string>& keywords);
+  // The files after the run, read in record order (deleted slots left out).
+  std::vector<Frequency> frequencies_on_disk();
+  std::vector<std::string> keywords_on_disk();
+
+  // A screen kept by look(), counted from 0; a failure when there is no such look.
+  const platform::DisplayMemory& look(std::size_t index);
+  const platform::DisplayMemory& last_look();
+  static std::string text(const platform::DisplayMemory& screen, int row, int column, int length);
+  static std::string row_text(const platform::DisplayMemory& screen, int row);
+  static std::uint8_t attribute(const platform::DisplayMemory& screen, int row, int column);
+  // The printer's bytes.
+  std::string printed();
+
+  const std::filesystem::path& directory() const { return directory_.path(); }
+
+ private:
+  runtime::ScratchDirectory directory_;
+  platform::LocalTime start_{1991, 10, 5, 6, 9, 0, 0, 0};
+  std::unique_ptr<ScenarioMachine> machine_;
+};
+
+}  // namespace app_test
