@@ -7,7 +7,7 @@ namespace {
 
 TEST(Centred, OddBlankGoesInFrontAndLeadingBlanksGo) {
   EXPECT_EQ(centred("OPENING FILE: FREQS", 80).find('O'), 31u);  // column 32
-  EXPECT_EQ(centred("  ab", 5), " ab  ");
+  EXPECT_EQ(centred("  ab", 5), "  ab ");
   EXPECT_EQ(centred("abc", 4), " abc");
   EXPECT_EQ(centred("abcdef", 4), "abcd");
 }
