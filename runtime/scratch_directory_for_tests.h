@@ -1,8 +1,11 @@
 #pragma once
 // For tests: a fresh directory, made the current one for the test's lifetime, named after
-// the running test (CTest runs each test in its own process).
+// the running test and the process (CTest runs each test in its own process, and several
+// builds may run the same test at once).
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,7 +16,8 @@ class ScratchDirectory {
  public:
   ScratchDirectory() : saved_(std::filesystem::current_path()) {
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("freqlist_") + test->test_suite_name() + "_" + test->name();
+    std::string name = std::string("freqlist_") + test->test_suite_name() + "_" + test->name() +
+                       "_" + std::to_string(::getpid());
     for (char& c : name) {
       if (c == '/') c = '_';
     }
