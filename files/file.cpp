@@ -47,12 +47,8 @@ KeyState& key_state(Key key, std::string_view operation_text) {
   return key.file->state().keys[key.index];
 }
 
-KeyFile& sequence_key_file(FileState& state, std::string_view operation_text) {
-  KeyState& key = state.sequence();
-  if (!key.is_open()) {
-    runtime::fatal_error(state.open ? std::string_view(state.full_name) : operation_text,
-                         error::kFileNotOpen);
-  }
+KeyFile& open_key_file(const FileState& state, const KeyState& key) {
+  if (!key.is_open()) runtime::fatal_error(state.full_name, error::kFileNotOpen);
   return *key.key_file;
 }
 

@@ -44,8 +44,9 @@ void open_for(File& file, std::string_view operation_text);
 // and the operation's text.
 KeyState& key_state(Key key, std::string_view operation_text);
 
-// The sequence key's open key file (fatal 37 when it is not open).
-KeyFile& sequence_key_file(FileState& state, std::string_view operation_text);
+// The key file of one of an open file's keys; fatal 37, naming the file, when the key file is
+// not open.
+KeyFile& open_key_file(const FileState& state, const KeyState& key);
 
 // The key value of the record buffer for a key.
 KeyValue record_key_value(const File& file, const KeyState& key);

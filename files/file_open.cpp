@@ -235,7 +235,8 @@ void close_open_file(File& file, bool quietly) {
   const bool closed = state.dos.close();
   close_keys(state);
   // At the end of a halting run, a failed close is no reason to report again.
-  if (!closed && !quietly && !runtime::halting()) runtime::fatal_error("ERROR IN CLOSE", error::kCloseFailed);
+  if (!closed && !quietly && !runtime::halting())
+    runtime::fatal_error("ERROR IN CLOSE", error::kCloseFailed);
 }
 
 runtime::ErrorCode open_file(File& file, bool with_keys) {

@@ -26,12 +26,6 @@ void became_current(File& file, RecordPosition position) {
   save_key_values(file);
 }
 
-// The key file of a key of an open file (fatal 37 when it is not open).
-KeyFile& open_key_file(const File& file, const KeyState& key) {
-  if (!key.is_open()) runtime::fatal_error(file.full_name(), error::kFileNotOpen);
-  return *key.key_file;
-}
-
 // `value` cut or padded with zero bytes to `length` (a SET of one key by another's value).
 KeyValue fitted(const KeyValue& value, std::size_t length) {
   if (value.size() == length) return value;
@@ -64,7 +58,7 @@ void set_in_record_order(File& file, const KeyState* by, std::optional<RecordPos
     marks.next = marks.previous = true;
   } else {
     KeyCursor place;
-    KeyFile& key_file = open_key_file(file, *by);
+    KeyFile& key_file = open_key_file(file.state(), *by);
     const Found found = key_file.search(record_key_value(file, *by), position, place);
     state.sequence_position = place.position();
     if (found == Found::kPastEnd) {
@@ -82,7 +76,7 @@ void set_in_key_order(File& file, std::size_t key, const KeyState* by,
   FileState& state = file.state();
   PendingMarks& marks = state.marks;
   start_sequence(state, SequenceMode::kKeyOrder, key);
-  KeyFile& key_file = sequence_key_file(state, "ERROR IN SET");
+  KeyFile& key_file = open_key_file(state, state.sequence());
   KeyState& sequence = state.sequence();
   if (key_file.header().entry_count == 0) {
     state.cursor.reset();
@@ -158,7 +152,7 @@ Candidate previous_candidate(KeyFile& key_file, FileState& state) {
 
 void next_in_key_order(File& file) {
   FileState& state = file.state();
-  KeyFile& key_file = sequence_key_file(state, "ERROR IN NEXT");
+  KeyFile& key_file = open_key_file(state, state.sequence());
   Candidate candidate = next_candidate(key_file, state);
   state.marks.next = state.marks.start = state.marks.refind = state.marks.fresh = false;
   for (;;) {
@@ -183,7 +177,7 @@ void next_in_key_order(File& file) {
 
 void previous_in_key_order(File& file) {
   FileState& state = file.state();
-  KeyFile& key_file = sequence_key_file(state, "ERROR IN PREVIOUS");
+  KeyFile& key_file = open_key_file(state, state.sequence());
   Candidate candidate = previous_candidate(key_file, state);
   state.marks.previous = state.marks.start = state.marks.refind = state.marks.fresh = false;
   for (;;) {
@@ -252,7 +246,7 @@ void previous_in_record_order(File& file) {
 }
 
 void skip_in_key_order(FileState& state, std::int64_t count) {
-  KeyFile& key_file = sequence_key_file(state, "ERROR IN SKIP");
+  KeyFile& key_file = open_key_file(state, state.sequence());
   PendingMarks& marks = state.marks;
   KeyCursor& cursor = state.cursor;
   std::int64_t steps = count > 0 ? count : -count;
@@ -355,59 +349,58 @@ void fill_field(File& file, const FieldDeclaration& field, ClearTo to) {
   std::fill(bytes.begin(), bytes.end(), filler);
 }
 
+// The declared file of a key (fatal 47 for a key of no file).
+File& file_of(Key key, std::string_view operation_text) {
+  key_state(key, operation_text);
+  return *key.file;
+}
+
+constexpr std::string_view kSetText = "ERROR IN SET";
+
+// What every SET does first: clear the error, check that the key giving the value belongs to
+// the file, open the file when needed. The key giving the value, if any.
+const KeyState* prepare_set(File& file, std::optional<Key> by) {
+  runtime::clear_error();
+  const KeyState* by_key = nullptr;
+  if (by) {
+    by_key = &key_state(*by, kSetText);
+    if (by->file != &file) runtime::fatal_error(kSetText, error::kInvalidDeclaration);
+  }
+  open_for(file, kSetText);
+  return by_key;
+}
+
 }  // namespace
 
 void set(File& file) {
-  runtime::clear_error();
-  open_for(file, "ERROR IN SET");
-  set_in_record_order(file, nullptr, std::nullopt);
+  set_in_record_order(file, prepare_set(file, {}), std::nullopt);
 }
 
 void set(File& file, RecordPosition position) {
-  runtime::clear_error();
-  open_for(file, "ERROR IN SET");
-  set_in_record_order(file, nullptr, position);
+  set_in_record_order(file, prepare_set(file, {}), position);
 }
 
 void set(File& file, Key by) {
-  runtime::clear_error();
-  const KeyState& key = key_state(by, "ERROR IN SET");
-  if (by.file != &file) runtime::fatal_error("ERROR IN SET", error::kInvalidDeclaration);
-  open_for(file, "ERROR IN SET");
-  set_in_record_order(file, &key, std::nullopt);
+  set_in_record_order(file, prepare_set(file, by), std::nullopt);
 }
 
 void set(File& file, Key by, RecordPosition position) {
-  runtime::clear_error();
-  const KeyState& key = key_state(by, "ERROR IN SET");
-  if (by.file != &file) runtime::fatal_error("ERROR IN SET", error::kInvalidDeclaration);
-  open_for(file, "ERROR IN SET");
-  set_in_record_order(file, &key, position);
+  set_in_record_order(file, prepare_set(file, by), position);
 }
 
 void set(Key key) {
-  runtime::clear_error();
-  key_state(key, "ERROR IN SET");
-  open_for(*key.file, "ERROR IN SET");
-  set_in_key_order(*key.file, key.index, nullptr, std::nullopt);
+  File& file = file_of(key, kSetText);
+  set_in_key_order(file, key.index, prepare_set(file, {}), std::nullopt);
 }
 
 void set(Key key, Key by) {
-  runtime::clear_error();
-  key_state(key, "ERROR IN SET");
-  const KeyState& by_key = key_state(by, "ERROR IN SET");
-  if (by.file != key.file) runtime::fatal_error("ERROR IN SET", error::kInvalidDeclaration);
-  open_for(*key.file, "ERROR IN SET");
-  set_in_key_order(*key.file, key.index, &by_key, std::nullopt);
+  File& file = file_of(key, kSetText);
+  set_in_key_order(file, key.index, prepare_set(file, by), std::nullopt);
 }
 
 void set(Key key, Key by, RecordPosition position) {
-  runtime::clear_error();
-  key_state(key, "ERROR IN SET");
-  const KeyState& by_key = key_state(by, "ERROR IN SET");
-  if (by.file != key.file) runtime::fatal_error("ERROR IN SET", error::kInvalidDeclaration);
-  open_for(*key.file, "ERROR IN SET");
-  set_in_key_order(*key.file, key.index, &by_key, position);
+  File& file = file_of(key, kSetText);
+  set_in_key_order(file, key.index, prepare_set(file, by), position);
 }
 
 void next(File& file) {
@@ -461,7 +454,7 @@ void get(File& file, Key by) {
   open_for(file, "ERROR FROM GET");
   file.state().current_valid = false;
   KeyCursor place;
-  KeyFile& key_file = open_key_file(file, key);
+  KeyFile& key_file = open_key_file(file.state(), key);
   if (key_file.search(record_key_value(file, key), std::nullopt, place) != Found::kExact) {
     return report(error::kRecordNotFound);
   }
@@ -474,7 +467,7 @@ void get(Key key, std::uint32_t entry_number) {
   open_for(*key.file, "ERROR FROM GET");
   key.file->state().current_valid = false;
   KeyCursor place;
-  if (!open_key_file(*key.file, state).entry(entry_number, place)) {
+  if (!open_key_file(key.file->state(), state).entry(entry_number, place)) {
     return report(error::kRecordNotFound);
   }
   get_slot(*key.file, place.position());
@@ -516,7 +509,7 @@ void cache(Key key, double amount) {
   runtime::clear_error();
   KeyState& state = key_state(key, "ERROR IN CACHE");
   open_for(*key.file, "ERROR IN CACHE");
-  open_key_file(*key.file, state).cache(amount);
+  open_key_file(key.file->state(), state).cache(amount);
 }
 
 }  // namespace files

@@ -20,11 +20,6 @@ bool is_sequence_key(const FileState& state, std::size_t index) {
   return state.mode == SequenceMode::kKeyOrder && state.sequence_key == index;
 }
 
-KeyFile& maintained_key_file(FileState& state, KeyState& key) {
-  if (!key.is_open()) runtime::fatal_error(state.full_name, error::kFileNotOpen);
-  return *key.key_file;
-}
-
 // 40 when a key without duplicates already holds the record buffer's value; with
 // `changed_only` only keys whose value differs from the saved one are tested (PUT).
 bool would_duplicate(File& file, bool changed_only) {
@@ -33,7 +28,7 @@ bool would_duplicate(File& file, bool changed_only) {
     if (!key.is_key() || key.layout.allows_duplicates()) continue;
     const KeyValue value = record_key_value(file, key);
     if (changed_only && value == key.saved) continue;
-    if (has_entry(key.layout, value) && maintained_key_file(state, key).exists(value)) {
+    if (has_entry(key.layout, value) && open_key_file(state, key).exists(value)) {
       return true;
     }
   }
@@ -124,7 +119,7 @@ void add(File& file) {
   for (std::size_t i = 0; i < state.keys.size(); ++i) {
     KeyState& key = state.keys[i];
     if (!key.is_key()) continue;
-    KeyFile& key_file = maintained_key_file(state, key);
+    KeyFile& key_file = open_key_file(state, key);
     const bool sequence = is_sequence_key(state, i);
     const KeyValue value = record_key_value(file, key);
     if (key_file.insert(value, position, sequence ? &state.cursor : nullptr) && sequence) {
@@ -160,7 +155,7 @@ void put(File& file) {
     if (!key.is_key()) continue;
     const KeyValue value = record_key_value(file, key);
     if (value == key.saved) continue;
-    KeyFile& key_file = maintained_key_file(state, key);
+    KeyFile& key_file = open_key_file(state, key);
     const bool sequence = is_sequence_key(state, i);
     KeyCursor* cursor = sequence ? &state.cursor : nullptr;
     const CursorShift shift = key_file.erase(key.saved, position, cursor);
@@ -207,7 +202,7 @@ void remove(File& file) {
   for (std::size_t i = 0; i < state.keys.size(); ++i) {
     KeyState& key = state.keys[i];
     if (!key.is_key()) continue;
-    KeyFile& key_file = maintained_key_file(state, key);
+    KeyFile& key_file = open_key_file(state, key);
     const bool sequence = is_sequence_key(state, i);
     const bool was_last = key_file.header().last_position == position;
     const bool was_first = key_file.header().first_position == position;
