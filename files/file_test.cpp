@@ -3,13 +3,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <vector>
 
 #include "files/data_file_format.h"
 #include "files/file_test_support.h"
+#include "files/key_build.h"
 #include "files/record_field.h"
+#include "platform/critical_error.h"
 #include "platform/dos_file.h"
 
 namespace files {
@@ -573,6 +577,19 @@ TEST_F(FileTest, RecordOrderPassesOverDeletedSlots) {
   EXPECT_EQ(runtime::error_code(), 33);
 }
 
+TEST_F(FileTest, DeletingTheLastSlotLeavesAKeyOrderWalkGoing) {
+  create_with({145.0, 147.0, 146.0});  // slot 3 is the last slot, not the last in key order
+  set(key());
+  EXPECT_EQ(read_with(next), 145.0);
+  EXPECT_EQ(read_with(next), 146.0);
+  skip(*file_, -1);
+  get(*file_, 3);
+  remove(*file_);
+  EXPECT_FALSE(eof(*file_));
+  EXPECT_EQ(read_with(next), 147.0);
+  EXPECT_TRUE(eof(*file_));
+}
+
 // --- Rebuild ------------------------------------------------------------------------------
 
 TEST_F(FileTest, BuildMakesTheKeyFromTheRecords) {
@@ -592,6 +609,20 @@ TEST_F(FileTest, BuildMakesTheKeyFromTheRecords) {
   EXPECT_EQ(walk(next), (std::vector<double>{145.0, 146.52, 147.0}));
 }
 
+TEST_F(FileTest, BuildBeyondItsMemorySpillsToAWorkFileAndRemovesIt) {
+  create_file();
+  for (int i = 0; i < 300; ++i) add_record(500.0 - i);
+  set_build_memory_budget(512);
+  build(*file_);
+  set_build_memory_budget(kDefaultBuildMemory);
+  EXPECT_EQ(runtime::error_code(), 0);
+  EXPECT_FALSE(std::filesystem::exists(full("FREQS.KTP")));
+  set(key());
+  const std::vector<double> read = walk(next);
+  ASSERT_EQ(read.size(), 300u);
+  EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+}
+
 TEST_F(FileTest, ALogFileBesideTheDataFileStopsCreateAndBuild) {
   create_file();
   write_bytes(full("FREQS.LOG"), {});
@@ -599,6 +630,39 @@ TEST_F(FileTest, ALogFileBesideTheDataFileStopsCreateAndBuild) {
   EXPECT_EQ(at_build.code, 59);
   EXPECT_NE(at_build.report.find(full("FREQS.LOG")), std::string::npos);
   EXPECT_EQ(fatal_of([&] { create(*file_); }).code, 59);
+}
+
+// --- Disk failures and the end of the run --------------------------------------------------
+
+TEST_F(FileTest, AWriteThatFailsOnTheDiskGoesToTheCriticalErrorPrompt) {
+  create_with({145.0});
+  static platform::CriticalAnswer answer;
+  platform::set_critical_error_handler([](const platform::CriticalError&) { return answer; });
+  answer = platform::CriticalAnswer::kRetry;
+  platform::inject_dos_write_failure(ENOSPC);
+  add_record(146.0);
+  EXPECT_EQ(records(*file_), 2u);
+  answer = platform::CriticalAnswer::kFail;
+  platform::inject_dos_write_failure(EIO);
+  const Fatal fatal = fatal_of([&] { add_record(147.0); });
+  platform::set_critical_error_handler(nullptr);
+  EXPECT_EQ(fatal.code, 5);
+  EXPECT_NE(fatal.report.find(full("FREQS.DAT") + " :83\r\n"), std::string::npos) << fatal.report;
+}
+
+TEST_F(FileTest, CloseAllClosesDataFilesAndLetsOwnersCloseTheirEntries) {
+  create_file();
+  static int report_closed;
+  report_closed = 0;
+  add_open_file({.full_name = "PRN",
+                 .handle = 999,
+                 .kind = OpenFileKind::kReport,
+                 .file = nullptr,
+                 .close = [] { ++report_closed; }});
+  close_all();
+  EXPECT_EQ(report_closed, 1);
+  EXPECT_FALSE(file_->is_open());
+  EXPECT_TRUE(open_file_list_empty());
 }
 
 // --- Damaged files ------------------------------------------------------------------------
