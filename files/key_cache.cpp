@@ -2,24 +2,23 @@
 
 namespace files {
 
-NodeCache::NodeCache(NodeNumber highest_node, std::size_t capacity)
-    : slot_of_(std::size_t{highest_node} + 1, -1), capacity_(capacity) {
-  nodes_.reserve(capacity);
-}
+// Nothing is reserved up front: the nodes come from the file, which may claim more than it
+// holds.
+NodeCache::NodeCache(std::size_t capacity) : capacity_(capacity) {}
 
 const Node* NodeCache::find(NodeNumber number) const {
-  if (number >= slot_of_.size() || slot_of_[number] < 0) return nullptr;
-  return &nodes_[static_cast<std::size_t>(slot_of_[number])];
+  const auto slot = slot_of_.find(number);
+  return slot == slot_of_.end() ? nullptr : &nodes_[slot->second];
 }
 
 void NodeCache::add(NodeNumber number, const Node& node) {
-  slot_of_[number] = static_cast<std::int32_t>(nodes_.size());
+  slot_of_.emplace(number, nodes_.size());
   nodes_.push_back(node);
 }
 
 void NodeCache::update(NodeNumber number, const Node& node) {
-  if (number >= slot_of_.size() || slot_of_[number] < 0) return;
-  nodes_[static_cast<std::size_t>(slot_of_[number])] = node;
+  const auto slot = slot_of_.find(number);
+  if (slot != slot_of_.end()) nodes_[slot->second] = node;
 }
 
 }  // namespace files

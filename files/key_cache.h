@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "files/key_node.h"
@@ -12,8 +13,8 @@ namespace files {
 
 class NodeCache {
  public:
-  // Room for nodes 1..highest_node; `capacity` nodes at most are kept.
-  NodeCache(NodeNumber highest_node, std::size_t capacity);
+  // `capacity` nodes at most are kept.
+  explicit NodeCache(std::size_t capacity);
 
   std::size_t size() const { return nodes_.size(); }
   bool full() const { return nodes_.size() >= capacity_; }
@@ -24,10 +25,11 @@ class NodeCache {
   void update(NodeNumber number, const Node& node);
 
   // Memory taken per cached node, to turn amounts of memory into nodes.
-  static constexpr std::size_t kBytesPerNode = sizeof(Node) + sizeof(std::int32_t);
+  static constexpr std::size_t kBytesPerNode = sizeof(Node) + 4 * sizeof(void*);
 
  private:
-  std::vector<std::int32_t> slot_of_;  // by node number: index into nodes_, or -1
+  // By node number (not a table as long as the node count: the count comes from the file).
+  std::unordered_map<NodeNumber, std::size_t> slot_of_;
   std::vector<Node> nodes_;
   std::size_t capacity_;
 };

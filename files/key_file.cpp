@@ -77,6 +77,11 @@ runtime::ErrorCode KeyFile::open(std::unique_ptr<KeyStorage> storage) {
     }
     return kInvalidKeyFile;
   }
+  // The file holds blocks 0 to node count; one that is shorter has lost nodes (and new nodes
+  // would go far beyond its end).
+  const auto length = storage_->size();
+  if (!length) key_file_io_failure(full_name_);
+  if (*length < (std::uint64_t{header.node_count} + 1) * kBlockSize) return kInvalidKeyFile;
   header_ = header;
   root_ = root;
   open_ = true;
@@ -194,7 +199,7 @@ void KeyFile::cache(double amount) {
   if (header_.levels < 2 || header_.node_count < 2) return;
   const std::size_t wanted = std::min<std::size_t>(cache_nodes_for(amount), header_.node_count - 1);
   if (wanted == 0) return;
-  cache_ = std::make_unique<NodeCache>(header_.node_count, wanted);
+  cache_ = std::make_unique<NodeCache>(wanted);
 
   // Breadth-first below the root: its children left to right, then theirs.
   struct Pending {

@@ -89,7 +89,8 @@ class KeyFile {
 
   // Reads and checks the header and reads the root. Returns 0, or 38 ("INVALID KEY FILE")
   // for a header shorter than 35 bytes, an entry size other than key length + 4, or a
-  // header that cannot describe a tree (no nodes, levels outside 1..kMaxKeyLevels). A root that
+  // header that cannot describe a tree (no nodes, levels outside 1..kMaxKeyLevels, more nodes
+  // than the file has blocks). A root that
   // cannot be read is 38 for an index and ends the run (fatal 38 naming the file) for a key. After
   // a refusal the storage stays with the key, not open, until close() gives it back.
   runtime::ErrorCode open(std::unique_ptr<KeyStorage> storage);

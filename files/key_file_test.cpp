@@ -100,6 +100,7 @@ TEST_F(KeyFileTest, OpenRefusesDamagedHeaders) {
       {"root beyond node count", [](auto& b) { b[0] = 2; }, false, 0, 38},
       {"root block missing", [](auto& b) { b.resize(600); }, false, 0, 38},
       {"root count above capacity", [](auto& b) { b[512] = 56; }, false, 0, 38},
+      {"more nodes than blocks", [](auto& b) { b[8] = 2; }, false, 38, 0},
       {"index root missing", [](auto& b) { b.resize(600); }, true, 38, 0},
   };
   static constexpr std::uint16_t kField[] = {1};
@@ -417,7 +418,6 @@ TEST_F(KeyFileTest, DamagedTreesEndTheRunCleanly) {
       {"leaf links loop", [&](auto& b) { store_dword(&b[second_leaf * 512 + 1], first_leaf); }},
       {"count above capacity", [&](auto& b) { b[second_leaf * 512] = 200; }},
       {"child beyond node count", [&](auto& b) { b[key.key.header().root * 512 + 13] = 99; }},
-      {"file cut short", [&](auto& b) { b.resize((key.key.header().root + 1) * 512); }},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = good;

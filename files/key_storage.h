@@ -23,6 +23,8 @@ class KeyStorage {
   virtual bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
   // Makes what was written durable; false on a failure.
   virtual bool commit() = 0;
+  // The length in bytes; nullopt on a failure.
+  virtual std::optional<std::uint64_t> size() = 0;
 };
 
 // A key file on disk, owned.
@@ -38,6 +40,7 @@ class DosKeyStorage final : public KeyStorage {
     return file_.write_at(offset, bytes);
   }
   bool commit() override { return file_.commit(); }
+  std::optional<std::uint64_t> size() override { return file_.size(); }
 
  private:
   platform::DosFile file_;
@@ -53,6 +56,7 @@ class MemoryKeyStorage final : public KeyStorage {
   std::optional<std::size_t> read_at(std::uint64_t offset, std::span<std::uint8_t> bytes) override;
   bool write_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
   bool commit() override { return true; }
+  std::optional<std::uint64_t> size() override { return bytes_.size(); }
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -82,6 +82,7 @@ class CountingStorage final : public KeyStorage {
     ++commits;
     return true;
   }
+  std::optional<std::uint64_t> size() override { return memory.size(); }
   const std::vector<std::uint8_t>& bytes() const { return memory.bytes(); }
 
   MemoryKeyStorage memory;

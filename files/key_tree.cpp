@@ -67,7 +67,7 @@ void KeyTree::check_level(int level) const {
 }
 
 NodeNumber KeyTree::step_right(const Node& node, std::size_t& steps) const {
-  if (++steps > key_.header_.node_count) damaged("ERROR IN GETNODE");  // the links loop
+  if (++steps > node_bound()) damaged("ERROR IN GETNODE");  // the links loop
   return node.next();
 }
 
@@ -82,8 +82,9 @@ bool KeyTree::settle_forward(KeyCursor& cursor) {
   while (cursor.index_ >= cursor.copy_.count()) {
     const NodeNumber next = cursor.copy_.next();
     if (next == 0) return false;
-    if (++cursor.crossings_ > header().node_count) damaged();
+    if (++cursor.crossings_ > static_cast<std::int64_t>(node_bound())) damaged();
     cursor.copy_ = load(next);
+    if (cursor.copy_.count() == 0) damaged();  // only the root of an empty key is empty
     cursor.leaf_ = next;
     cursor.index_ = 0;
   }
@@ -94,8 +95,9 @@ bool KeyTree::settle_backward(KeyCursor& cursor) {
   while (cursor.index_ == 0) {
     const NodeNumber previous = cursor.copy_.previous();
     if (previous == 0) return false;
-    if (--cursor.crossings_ < -std::int64_t{header().node_count}) damaged();
+    if (--cursor.crossings_ < -static_cast<std::int64_t>(node_bound())) damaged();
     cursor.copy_ = load(previous);
+    if (cursor.copy_.count() == 0) damaged();
     cursor.leaf_ = previous;
     cursor.index_ = cursor.copy_.count();
   }

@@ -3,6 +3,7 @@
 // one operation; it knows the file's sequence cursor (if any) so that a write of the leaf the
 // cursor stands in refreshes the cursor's copy and is reported to the caller.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,6 +46,9 @@ class KeyTree {
   NodeNumber leftmost_leaf();
 
   std::size_t capacity() const { return key_.layout_.node_capacity(); }
+  // The most nodes a walk can meet (open made sure the file holds them); a walk that steps
+  // further is in a loop.
+  std::uint64_t node_bound() const { return key_.header_.node_count; }
   KeyHeader& header() { return key_.header_; }
   bool sequence_leaf_changed() const { return sequence_changed_; }
 
