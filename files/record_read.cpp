@@ -118,6 +118,17 @@ struct Candidate {
   RecordPosition position = 0;  // 0: none (an empty key, or before the start)
 };
 
+// The record just read in key order at `position` becomes the current record, and the
+// sequence stands on its entry.
+void stood_on(File& file, RecordPosition position) {
+  FileState& state = file.state();
+  state.sequence_position = position;
+  became_current(file, position);
+  KeyState& sequence = state.sequence();
+  sequence.entry_position = position;
+  sequence.entry_value = sequence.saved;
+}
+
 Candidate on_cursor(const KeyCursor& cursor) {
   return {Candidate::kRecord, cursor.position()};
 }
@@ -167,11 +178,7 @@ void next_in_key_order(File& file) {
     if (read_slot(state, candidate.position, file.record_bytes())) break;
     candidate = key_file.next(state.cursor) ? on_cursor(state.cursor) : Candidate{Candidate::kEnd};
   }
-  state.sequence_position = candidate.position;
-  became_current(file, candidate.position);
-  KeyState& sequence = state.sequence();
-  sequence.entry_position = candidate.position;
-  sequence.entry_value = sequence.saved;
+  stood_on(file, candidate.position);
   state.eof = candidate.position == key_file.header().last_position;
 }
 
@@ -192,11 +199,7 @@ void previous_in_key_order(File& file) {
     }
     candidate = key_file.previous(state.cursor) ? on_cursor(state.cursor) : Candidate{};
   }
-  state.sequence_position = candidate.position;
-  became_current(file, candidate.position);
-  KeyState& sequence = state.sequence();
-  sequence.entry_position = candidate.position;
-  sequence.entry_value = sequence.saved;
+  stood_on(file, candidate.position);
   state.bof = candidate.position == key_file.header().first_position;
 }
 

@@ -16,8 +16,21 @@ void report(runtime::ErrorCode code) {
   runtime::set_error_code(code);
 }
 
-bool is_sequence_key(const FileState& state, std::size_t index) {
-  return state.mode == SequenceMode::kKeyOrder && state.sequence_key == index;
+// Calls `change(key, key file, sequence cursor)` for every key (not index) of the file; the
+// cursor is the file's sequence cursor for the sequence key, else nullptr.
+template <typename Change>
+void for_each_key(FileState& state, Change change) {
+  for (std::size_t i = 0; i < state.keys.size(); ++i) {
+    KeyState& key = state.keys[i];
+    if (!key.is_key()) continue;
+    const bool sequence = state.mode == SequenceMode::kKeyOrder && state.sequence_key == i;
+    change(key, open_key_file(state, key), sequence ? &state.cursor : nullptr);
+  }
+}
+
+void write_changed_header(FileState& state) {
+  stamp_change(state);
+  write_header(state);
 }
 
 // 40 when a key without duplicates already holds the record buffer's value; with
@@ -113,24 +126,18 @@ void add(File& file) {
   header.last_live = std::max(header.last_live, position);
   if (header.first_live == 0 || header.first_live > position) header.first_live = position;
   state.current = position;
-  stamp_change(state);
-  write_header(state);
+  write_changed_header(state);
 
-  for (std::size_t i = 0; i < state.keys.size(); ++i) {
-    KeyState& key = state.keys[i];
-    if (!key.is_key()) continue;
-    KeyFile& key_file = open_key_file(state, key);
-    const bool sequence = is_sequence_key(state, i);
+  for_each_key(state, [&](KeyState& key, KeyFile& key_file, KeyCursor* sequence) {
     const KeyValue value = record_key_value(file, key);
-    if (key_file.insert(value, position, sequence ? &state.cursor : nullptr) && sequence) {
-      state.marks.refind = true;
-    }
+    if (key_file.insert(value, position, sequence) && sequence) state.marks.refind = true;
     key.saved = value;
     if (sequence) {
-      state.eof = !state.marks.start && state.sequence_position == key_file.header().last_position;
-      state.bof = !state.marks.start && state.sequence_position == key_file.header().first_position;
+      const KeyHeader& tree = key_file.header();
+      state.eof = !state.marks.start && state.sequence_position == tree.last_position;
+      state.bof = !state.marks.start && state.sequence_position == tree.first_position;
     }
-  }
+  });
   state.current_valid = true;
   commit_data_file(state);
 }
@@ -147,20 +154,14 @@ void put(File& file) {
   prefix.status =
       static_cast<std::uint8_t>((prefix.status | slot_status::kChanged) & ~slot_status::kHeld);
   write_slot(state, position, prefix, file.record_bytes());
-  stamp_change(state);
-  write_header(state);
+  write_changed_header(state);
 
-  for (std::size_t i = 0; i < state.keys.size(); ++i) {
-    KeyState& key = state.keys[i];
-    if (!key.is_key()) continue;
+  for_each_key(state, [&](KeyState& key, KeyFile& key_file, KeyCursor* sequence) {
     const KeyValue value = record_key_value(file, key);
-    if (value == key.saved) continue;
-    KeyFile& key_file = open_key_file(state, key);
-    const bool sequence = is_sequence_key(state, i);
-    KeyCursor* cursor = sequence ? &state.cursor : nullptr;
-    const CursorShift shift = key_file.erase(key.saved, position, cursor);
+    if (value == key.saved) return;
+    const CursorShift shift = key_file.erase(key.saved, position, sequence);
     if (sequence) apply_shift(state.marks, shift);
-    if (key_file.insert(value, position, cursor) && sequence) state.marks.refind = true;
+    if (key_file.insert(value, position, sequence) && sequence) state.marks.refind = true;
     key.saved = value;
     if (sequence) {
       const KeyHeader& tree = key_file.header();
@@ -169,7 +170,7 @@ void put(File& file) {
       state.bof =
           empty || (state.sequence_position == tree.first_position && !state.marks.previous);
     }
-  }
+  });
   commit_data_file(state);
 }
 
@@ -196,23 +197,18 @@ void remove(File& file) {
     if (header.last_live == position) header.last_live = last_live_below(state, position);
     if (header.first_live == position) header.first_live = first_live_above(state, position);
   }
-  stamp_change(state);
-  write_header(state);
+  write_changed_header(state);
 
-  for (std::size_t i = 0; i < state.keys.size(); ++i) {
-    KeyState& key = state.keys[i];
-    if (!key.is_key()) continue;
-    KeyFile& key_file = open_key_file(state, key);
-    const bool sequence = is_sequence_key(state, i);
+  for_each_key(state, [&](KeyState& key, KeyFile& key_file, KeyCursor* sequence) {
     const bool was_last = key_file.header().last_position == position;
     const bool was_first = key_file.header().first_position == position;
-    const CursorShift shift =
-        key_file.erase(key.saved, position, sequence ? &state.cursor : nullptr);
-    if (!sequence) continue;
+    const CursorShift shift = key_file.erase(key.saved, position, sequence);
+    if (!sequence) return;
     apply_shift(state.marks, shift);
-    if (was_last && state.sequence_position == key_file.header().last_position) state.eof = true;
-    if (was_first && state.sequence_position == key_file.header().first_position) state.bof = true;
-  }
+    const KeyHeader& tree = key_file.header();
+    if (was_last && state.sequence_position == tree.last_position) state.eof = true;
+    if (was_first && state.sequence_position == tree.first_position) state.bof = true;
+  });
   state.current_valid = false;
   commit_data_file(state);
 }
