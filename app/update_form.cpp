@@ -81,7 +81,9 @@ void run_update_form(const UpdateFormSpec& form) {
     const int field = last_field();
     if (key == kCtrlEsc) return;
     set_message_for_action();
-    if (key == kCtrlEnter) {
+    // Ctrl-Enter runs through the remaining fields; at the delete confirmation it confirms,
+    // as Enter does (running through from there would only reach the beep).
+    if (key == kCtrlEnter && field != form.confirm_field) {
       save_fields();
       goto_field(field);
       goto_field();

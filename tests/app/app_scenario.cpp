@@ -7,6 +7,7 @@
 #include "runtime/error_state.h"
 #include "runtime/fixed_string.h"
 #include "runtime/settings.h"
+#include "screen/key_codes.h"
 
 namespace app_test {
 namespace {
@@ -34,6 +35,19 @@ std::string trimmed(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<Frequency> numbered_frequencies(int count, double first, double step,
+                                            const std::string& keyword) {
+  std::vector<Frequency> records;
+  for (int i = 0; i < count; ++i) {
+    records.emplace_back(first + i * step, "AGENCY " + std::to_string(i + 1), keyword);
+  }
+  return records;
+}
+
+void fill_fields(ScenarioMachine& machine, std::initializer_list<std::string_view> texts) {
+  for (const std::string_view text : texts) machine.type(text).key(screen::kEnter);
+}
 
 AppScenario::AppScenario() {
   runtime::mutable_settings() = runtime::StartupSettings{};
@@ -140,6 +154,24 @@ std::string AppScenario::row_text(const platform::DisplayMemory& screen, int row
 
 std::uint8_t AppScenario::attribute(const platform::DisplayMemory& screen, int row, int column) {
   return screen.at(row, column).attribute;
+}
+
+std::vector<std::string> AppScenario::column_texts(const platform::DisplayMemory& screen,
+                                                   int column, int width, int first_row, int rows) {
+  std::vector<std::string> texts;
+  for (int row = first_row; row < first_row + rows; ++row) {
+    texts.push_back(trimmed(text(screen, row, column, width)));
+  }
+  while (!texts.empty() && texts.back().empty()) texts.pop_back();
+  return texts;
+}
+
+int AppScenario::bar_row(const platform::DisplayMemory& screen, int column, std::uint8_t bar,
+                         int first_row, int rows) {
+  for (int row = first_row; row < first_row + rows; ++row) {
+    if (attribute(screen, row, column) == bar) return row - first_row + 1;
+  }
+  return 0;
 }
 
 std::string AppScenario::printed() {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,12 @@ struct Frequency {
 // The key that passes the title page.
 inline constexpr platform::KeyCode kAnyKey = ' ';
 
+// Records n, n+1, ... frequencies from `first` in steps of `step`, agency "AGENCY n".
+std::vector<Frequency> numbered_frequencies(int count, double first, double step,
+                                            const std::string& keyword = "");
+// Types each text into a field of a form and leaves it with Enter.
+void fill_fields(ScenarioMachine& machine, std::initializer_list<std::string_view> texts);
+
 class AppScenario : public ::testing::Test {
  protected:
   AppScenario();
@@ -74,6 +81,13 @@ class AppScenario : public ::testing::Test {
   static std::string text(const platform::DisplayMemory& screen, int row, int column, int length);
   static std::string row_text(const platform::DisplayMemory& screen, int row);
   static std::uint8_t attribute(const platform::DisplayMemory& screen, int row, int column);
+  // The trimmed texts of `width` cells from `column` on the rows of a table (rows 6 to 20
+  // unless given), up to the last row that shows anything.
+  static std::vector<std::string> column_texts(const platform::DisplayMemory& screen, int column,
+                                               int width, int first_row = 6, int rows = 15);
+  // The table row (from 1) whose cell at `column` has the bar's colour `bar`, or 0.
+  static int bar_row(const platform::DisplayMemory& screen, int column, std::uint8_t bar,
+                     int first_row = 6, int rows = 15);
   // The printer's bytes.
   std::string printed();
 

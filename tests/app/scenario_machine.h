@@ -44,6 +44,12 @@ class ScenarioMachine final : public platform::Machine {
 
   // The screens kept by look(), in order.
   const std::vector<platform::DisplayMemory>& looks() const { return looks_; }
+  // Each scripted key with the screen as it stood when the program took it, in order.
+  struct KeyScreen {
+    platform::KeyCode key;
+    platform::DisplayMemory screen;
+  };
+  const std::vector<KeyScreen>& key_screens() const { return key_screens_; }
   const std::vector<std::uint8_t>& printed() const { return script_.printed(); }
   int beeps() const { return script_.beeps(); }
   std::chrono::milliseconds elapsed() const { return script_.elapsed(); }
@@ -51,7 +57,10 @@ class ScenarioMachine final : public platform::Machine {
   platform::KeyCode wait_key(std::chrono::milliseconds timeout) override {
     if (!started_) start();
     const platform::KeyCode key = script_.wait_key(timeout);
-    if (key != kSceneEnd) return key;
+    if (key != kSceneEnd) {
+      if (key != 0) key_screens_.push_back({key, display()});
+      return key;
+    }
     looks_.push_back(display());
     hand_over_next_scene();
     return 0;  // no key yet: the caller waits on
@@ -99,6 +108,7 @@ class ScenarioMachine final : public platform::Machine {
   platform::HeadlessMachine script_;
   std::deque<std::vector<Step>> scenes_{1};
   std::vector<platform::DisplayMemory> looks_;
+  std::vector<KeyScreen> key_screens_;
   bool started_ = false;
 };
 
