@@ -17,8 +17,8 @@ namespace files {
 
 class SlotReader {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
-  static constexpr std::size_t kMaxBlocks = 256;  // 16 MB
+  static constexpr std::size_t kBlockSize = std::size_t{4} << 10;
+  static constexpr std::size_t kMaxBlocks = 4096;  // 16 MB
 
   // Up to bytes.size() bytes at `offset` (fewer at the end of the file); nullopt when the
   // read fails (the last DOS error tells why).
