@@ -142,29 +142,34 @@ TEST_F(DosFileTest, DenyWriteKeepsOtherProcessesOut) {
 
 TEST_F(DosFileTest, CreateOfAFileHeldElsewhereLeavesItIntact) {
   write_file("HELD", "keep me");
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  if (fork() == 0) {
+  // One pipe each way: a child that read back its own "ready" would leave the parent waiting.
+  int to_parent[2];
+  int to_child[2];
+  ASSERT_EQ(pipe(to_parent), 0);
+  ASSERT_EQ(pipe(to_child), 0);
+  const pid_t child = fork();
+  if (child == 0) {
     DosFile held = DosFile::open(path("HELD"), DosAccess::kReadWrite, DosSharing::kDenyWrite);
-    char ready = held.is_open() ? 'y' : 'n';
-    (void)!write(pipe_fds[1], &ready, 1);
+    const char ready = held.is_open() ? 'y' : 'n';
+    (void)!write(to_parent[1], &ready, 1);
     char done;
-    (void)!read(pipe_fds[0], &done, 1);
+    (void)!read(to_child[0], &done, 1);
     _exit(0);
   }
   char ready = 0;
-  ASSERT_EQ(read(pipe_fds[0], &ready, 1), 1);
-  ASSERT_EQ(ready, 'y');
-  DosFile created = DosFile::create(path("HELD"));
-  EXPECT_FALSE(created.is_open());
-  EXPECT_EQ(last_dos_error(), dos_error::kAccessDenied);
-  EXPECT_EQ(extended_dos_error(), dos_error::kSharingViolation);
-  EXPECT_EQ(fs::file_size(path("HELD")), 7u);
+  EXPECT_EQ(read(to_parent[0], &ready, 1), 1);
+  EXPECT_EQ(ready, 'y');
+  if (ready == 'y') {
+    DosFile created = DosFile::create(path("HELD"));
+    EXPECT_FALSE(created.is_open());
+    EXPECT_EQ(last_dos_error(), dos_error::kAccessDenied);
+    EXPECT_EQ(extended_dos_error(), dos_error::kSharingViolation);
+    EXPECT_EQ(fs::file_size(path("HELD")), 7u);
+  }
   const char done = 'd';
-  (void)!write(pipe_fds[1], &done, 1);
-  wait(nullptr);
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
+  (void)!write(to_child[1], &done, 1);
+  waitpid(child, nullptr, 0);
+  for (int fd : {to_parent[0], to_parent[1], to_child[0], to_child[1]}) close(fd);
 }
 
 struct PromptLog {
