@@ -10,6 +10,7 @@ namespace files {
 namespace {
 
 constexpr runtime::ErrorCode kInvalidKeyFile = 38;
+constexpr std::size_t kTouchedNodes = 16;  // enough for a change of a tree of 5 levels
 
 }  // namespace
 
@@ -39,17 +40,37 @@ Node KeyTree::load(NodeNumber number) {
   if (key_.cache_) {
     if (const Node* cached = key_.cache_->find(number)) return *cached;
   }
+  if (const Node* met = touched(number)) return *met;
   Node node(key_.layout_.entry_size());
   const auto read = key_.storage_->read_at(std::uint64_t{number} * kBlockSize, node.block());
   if (!read) failed_io();
   if (*read != kBlockSize || node.count() > capacity()) damaged("ERROR IN GETNODE");
+  remember(number, node);
   return node;
+}
+
+const Node* KeyTree::touched(NodeNumber number) const {
+  for (const auto& [met, node] : touched_) {
+    if (met == number) return &node;
+  }
+  return nullptr;
+}
+
+void KeyTree::remember(NodeNumber number, const Node& node) {
+  for (auto& [met, copy] : touched_) {
+    if (met == number) {
+      copy = node;
+      return;
+    }
+  }
+  if (touched_.size() < kTouchedNodes) touched_.emplace_back(number, node);
 }
 
 void KeyTree::store(NodeNumber number, const Node& node) {
   if (number == 0 || number > header().node_count) damaged("ERROR IN PUTNODE");
   if (number == header().root) key_.root_ = node;
   if (key_.cache_) key_.cache_->update(number, node);
+  remember(number, node);
   if (!key_.storage_->write_at(std::uint64_t{number} * kBlockSize, node.block())) failed_io();
   if (sequence_ && sequence_->leaf_ == number) {
     sequence_->copy_ = node;

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "files/key_file.h"
 
@@ -22,7 +24,8 @@ class KeyTree {
       : key_(key), sequence_(sequence), operation_text_(operation_text) {}
 
   // Node I/O (Read node / Write node): node 0 and nodes above the node count are refused
-  // (fatal 38); the root comes from the key's node buffer, cached nodes from the cache.
+  // (fatal 38); the root comes from the key's node buffer, cached nodes from the cache, and
+  // a node this operation met already from its own copy.
   Node load(NodeNumber number);
   void store(NodeNumber number, const Node& node);
   // The 35 header bytes at offset 0, then a commit of the key file.
@@ -76,6 +79,9 @@ class KeyTree {
   std::size_t entry_for_child(const Node& parent, NodeNumber child) const;
   void check_level(int level) const;
 
+  const Node* touched(NodeNumber number) const;
+  void remember(NodeNumber number, const Node& node);
+
   // Erase helpers.
   void unlink(const Node& node);
   CursorShift move_sequence_off(const Node& unlinked);
@@ -86,6 +92,9 @@ class KeyTree {
   KeyCursor* sequence_;
   std::string_view operation_text_;
   bool sequence_changed_ = false;
+  // The nodes this operation has read or written, so that it reads none twice (a change
+  // reads a leaf to find its place, then again to change it).
+  std::vector<std::pair<NodeNumber, Node>> touched_;
 };
 
 }  // namespace files
