@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "help/help_file.h"
 
 #include <gtest/gtest.h>
@@ -265,7 +267,8 @@ TEST(HelpFile, EmptyIndexHasNoTopics) {
 }
 
 TEST(FileSource, ReadsAFileAndRefusesReadsPastItsEnd) {
-  const auto path = std::filesystem::temp_directory_path() / "help_file_test.HLP";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("help_file_test_" + std::to_string(::getpid()) + ".HLP");
   const auto bytes = sample_file(HelpFormat::kSplit);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),

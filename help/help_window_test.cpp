@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -120,7 +122,9 @@ class HelpWindowTest : public testing::Test {
 
   platform::HeadlessMachine machine_;
   platform::DisplayMemory before_;
-  fs::path directory_ = fs::temp_directory_path() / "help_window_test";
+  // One directory per process: CTest runs the tests of this fixture side by side.
+  fs::path directory_ =
+      fs::temp_directory_path() / ("help_window_test_" + std::to_string(::getpid()));
   fs::path path_ = directory_ / "TEST.HLP";
 };
 
