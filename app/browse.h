@@ -25,6 +25,9 @@
 #include "screen/accept.h"
 #include "screen/draw.h"
 #include "screen/key_codes.h"
+#include "screen/key_reader.h"
+#include "screen/layout.h"
+#include "screen/screen_stack.h"
 
 namespace app {
 
@@ -57,9 +60,21 @@ class Browse {
   screen::Area table;  // the table area, from the point field's row and column
   std::deque<Row> page;
 
-  // The table area: `rows` by `columns` from the point field's row and column.
-  void take_table_area(int point_field, int columns) {
-    table = {screen::row_of(point_field), screen::column_of(point_field), PAGE_ROWS, columns};
+  // The entry steps the three browses share: the locals that start afresh, the screen with
+  // the cursor hidden, the table area from the point field (`table_columns` wide) and the key
+  // cache. The last key starts at 0, as field 1 reads it: a key that ended the caller's own
+  // screen (Esc out of the search list, say) must not end this browse before it is shown.
+  void open(const screen::Layout& layout, int point_field, int table_columns) {
+    SELECT_DONE = 0;
+    SEEN_COUNT = 0;
+    SAVED_ACTION = static_cast<std::uint32_t>(ACTION);
+    screen::open_screen(layout);
+    screen::place_cursor();
+    screen::set_last_key(screen::kNoKey);
+    ROW = 1;
+    table = {screen::row_of(point_field), screen::column_of(point_field), PAGE_ROWS, table_columns};
+    HAS_RECORDS = 1;
+    files::cache(key_, 0.25);
   }
 
   void READ_NEXT() {

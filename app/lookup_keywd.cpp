@@ -28,7 +28,9 @@ struct KeywordRow {
   void set_key() const { KEY.KEYWORDS.assign(keyword.view()); }
 };
 
-void show_entry(const KeywordRow& entry) { assign(KEYWORD_ITEM, entry.keyword.view()); }
+void show_entry(const KeywordRow& entry) {
+  assign(KEYWORD_ITEM, entry.keyword.view());
+}
 
 Browse<KeywordRow>& browse() {
   static Browse<KeywordRow> browse(KEYWORDS, KEY.KEYWORDS_KEY, 13, show_entry);
@@ -77,15 +79,7 @@ const Layout& layout() {
 void LOOKUP_KEYWD() {
   Procedure procedure;
   Browse<KeywordRow>& b = browse();
-  b.SELECT_DONE = 0;
-  b.SEEN_COUNT = 0;
-  b.SAVED_ACTION = static_cast<std::uint32_t>(ACTION);
-  open_screen(layout());
-  place_cursor();
-  b.ROW = 1;
-  b.take_table_area(kTableField, 12);
-  b.HAS_RECORDS = 1;
-  files::cache(KEY.KEYWORDS_KEY, 0.25);
+  b.open(layout(), kTableField, 12);
   b.OPEN_PAGE();
   run_browse(b, {.up_indicator = UP_INDICATOR,
                  .down_indicator = DOWN_INDICATOR,

@@ -77,7 +77,8 @@ const Layout& layout() {
           string_variable(6, 26, AGENCY_ITEM, 20, 0x1E).in_group(1),
           string_variable(6, 47, LOCATION_ITEM, 15, 0x1E).in_group(1),
           string_variable(6, 64, USAGE_ITEM, 15, 0x1A).in_group(1),
-          coded_text(21, 1, "\xCC" + run(h, 20) + "\xCB" + run(h, 32) + "\xCB" + run(h, 24) + "\xB9",
+          coded_text(21, 1,
+                     "\xCC" + run(h, 20) + "\xCB" + run(h, 32) + "\xCB" + run(h, 24) + "\xB9",
                      0x1C),
           coded_text(22, 1,
                      "\xBA" + run(0, 20) + "\xBA" + run(0, 32) + "\xBA" + run(0, 24) + "\xBA",
@@ -88,7 +89,8 @@ const Layout& layout() {
           string_variable(22, 61, UP_INDICATOR, 1, 0x1F),
           text(22, 62, "----More----", 0x1D),
           string_variable(22, 74, DOWN_INDICATOR, 1, 0x1F),
-          coded_text(23, 1, "\xCC" + run(h, 20) + "\xCA" + run(h, 32) + "\xCA" + run(h, 24) + "\xB9",
+          coded_text(23, 1,
+                     "\xCC" + run(h, 20) + "\xCA" + run(h, 32) + "\xCA" + run(h, 24) + "\xB9",
                      0x1C),
           coded_text(24, 1, "\xBA" + run(0, 78) + "\xBA", 0x1C),
           coded_text(25, 1, "\xC8" + run(h, 78) + "\xBC", 0x1C),
@@ -107,16 +109,8 @@ const Layout& layout() {
 void MAIN_MENU() {
   Procedure procedure;
   Browse<FrequencyRow>& b = browse();
-  b.SELECT_DONE = 0;
-  b.SEEN_COUNT = 0;
-  b.SAVED_ACTION = static_cast<std::uint32_t>(ACTION);
-  open_screen(layout());
-  place_cursor();
+  b.open(layout(), kTableField, 78);
   set_idle_procedure(BLANKER, 0);
-  b.ROW = 1;
-  b.take_table_area(kTableField, 78);
-  b.HAS_RECORDS = 1;
-  files::cache(FRE.FREQ_KEY, 0.25);
   b.OPEN_PAGE();
   run_browse(b, {.up_indicator = UP_INDICATOR,
                  .down_indicator = DOWN_INDICATOR,

@@ -34,7 +34,9 @@ void show_entry(const FrequencyRow& entry) {
   assign(USAGE_ITEM, entry.usage.view());
 }
 
-bool has_search_keyword() { return FRE.KEYWORD.view() == SEARCH_KEYWORD.view(); }
+bool has_search_keyword() {
+  return FRE.KEYWORD.view() == SEARCH_KEYWORD.view();
+}
 
 Browse<FrequencyRow>& browse() {
   static Browse<FrequencyRow> browse(FREQS, FRE.FREQ_KEY, 15, show_entry, has_search_keyword);
@@ -49,7 +51,9 @@ Locator& locator() {
 const Layout& layout() {
   const char h = '\xCD';  // ═
   static const Layout layout{
-      {.attribute = 0x1E, .help = "SHOW_HLP"},
+      // The whole screen, as a window: it opens over the search window and the frequency
+      // list and gives them back when it closes (a full screen would discard them).
+      {.attribute = 0x1E, .height = 25, .width = 80, .top = 1, .left = 1, .help = "SHOW_HLP"},
       {
           coded_text(3, 1, "\xC9" + run(h, 40) + "\xCB" + run(h, 37) + "\xBB", 0x1C),
           coded_text(4, 1, "\xBA" + run(0, 40) + "\xBA" + run(0, 37) + "\xBA", 0x1C),
@@ -87,22 +91,16 @@ const Layout& layout() {
   return layout;
 }
 
-void show_search_keyword() { assign(SELECTED_KEYWORD, SEARCH_KEYWORD.view()); }
+void show_search_keyword() {
+  assign(SELECTED_KEYWORD, SEARCH_KEYWORD.view());
+}
 
 }  // namespace
 
 void SHOW_KEYWORD() {
   Procedure procedure;
   Browse<FrequencyRow>& b = browse();
-  b.SELECT_DONE = 0;
-  b.SEEN_COUNT = 0;
-  b.SAVED_ACTION = static_cast<std::uint32_t>(ACTION);
-  open_screen(layout());
-  place_cursor();
-  files::cache(FRE.FREQ_KEY, 0.25);
-  b.ROW = 1;
-  b.HAS_RECORDS = 1;
-  b.take_table_area(kTableField, 71);
+  b.open(layout(), kTableField, 71);
   run_browse(b, {.up_indicator = UP_INDICATOR,
                  .down_indicator = DOWN_INDICATOR,
                  .update_form = UPD_FREQ,

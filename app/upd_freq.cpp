@@ -92,7 +92,9 @@ const Layout& layout() {
   return layout;
 }
 
-void show_keyword() { assign(KEYWORD_DISPLAY, FRE.KEYWORD.view()); }
+void show_keyword() {
+  assign(KEYWORD_DISPLAY, FRE.KEYWORD.view());
+}
 
 // The keyword field: the keyword list opens on the record's keyword; a pick goes into the
 // record and field entry goes on to the write field, no pick goes back to the usage.
@@ -105,6 +107,9 @@ bool pick_keyword(int field) {
   ACTION = action::kSelect;
   LOOKUP_KEYWD();
   if (ACTION != action::kNone) {
+    // Back in the usage field for the user, also when Ctrl-Enter was running through the
+    // fields (going on with that would open the keyword list again at once).
+    top_screen()->complete_all = false;
     goto_field(kUsageField);
   } else {
     assign(KEYWORD_DISPLAY, KEY.KEYWORDS.view());

@@ -65,6 +65,9 @@ void write_record(files::File& file) {
 void run_update_form(const UpdateFormSpec& form) {
   open_screen(form.layout);
   place_cursor();
+  // The key that opened the form was the caller's: Ctrl-Enter on a table row must open the
+  // form for changing, not run through it at once.
+  set_last_key(kNoKey);
   show_fields();
   MESSAGE = centred(MESSAGE.view(), 30);
 

@@ -1,5 +1,8 @@
 #include "tests/app/app_scenario.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/procedures.h"
 #include "app/records.h"
 #include "files/file.h"
@@ -54,8 +57,16 @@ AppScenario::AppScenario() {
   app::reset_program_variables();
 }
 
+// With APP_SCENARIO_SHOW set, every look of a test is printed, to see what a scenario did.
 AppScenario::~AppScenario() {
   platform::install_machine(nullptr);
+  if (std::getenv("APP_SCENARIO_SHOW") == nullptr || !machine_) return;
+  for (const platform::DisplayMemory& screen : machine_->looks()) {
+    for (int row = 1; row <= platform::kRows; ++row) {
+      std::printf("%2d|%s|\n", row, row_text(screen, row).c_str());
+    }
+    std::printf("\n");
+  }
 }
 
 ScenarioMachine& AppScenario::machine() {

@@ -240,7 +240,7 @@ TEST_F(MainMenu, ThirtyCharacterAgencyIsKeptWholeByAChange) {
   add_frequencies({{146.52, agency, "POLICE", "OLDTOWN"}});
   add_keywords({"POLICE"});
   machine().key(kAnyKey).key(kEnter);
-  machine().key(kEnter).key(kEnter).key(kCtrlBackspace).type("newtown").key(kEnter);
+  machine().key(kEnter).key(kEnter).key(kCtrlHome).type("newtown").key(kEnter);
   machine().key(kEnter).key(kEnter).key(kEnter);      // county, usage; the keyword picked
   machine().key(kEnter).key(kCtrlEnter).key(kEnter);  // a second change with Ctrl-Enter
   machine().look().key(kCtrlEsc);
