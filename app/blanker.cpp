@@ -44,10 +44,16 @@ constexpr std::array<DayOfWeek, 7> kDays{{
 constexpr std::int32_t kNoon = 4'320'000;
 constexpr std::int32_t kBlankAfterSeconds = 250;
 
-std::int32_t today() { return screen::today(platform::machine().now()); }
-std::int32_t time_value() { return screen::time_of_day(platform::machine().now()); }
+std::int32_t today() {
+  return screen::today(platform::machine().now());
+}
+std::int32_t time_value() {
+  return screen::time_of_day(platform::machine().now());
+}
 // The clock's whole second: the time value / 100 + 0.99, truncated.
-std::int32_t clock_second() { return (time_value() + 99) / 100; }
+std::int32_t clock_second() {
+  return (time_value() + 99) / 100;
+}
 
 std::string status_line() {
   const std::int32_t time = time_value();
@@ -87,9 +93,9 @@ void show_blank_screen() {
     if (current == last_second) continue;
     last_second = current;
     screen::clear_area();
-    for (const std::string& text :
-         {screen::format(kTwelveHourPicture, time_value()),
-          screen::format(kShortDatePicture, today()), std::string("** PRESS SPACE TO UNBLANK **")}) {
+    for (const std::string& text : {screen::format(kTwelveHourPicture, time_value()),
+                                    screen::format(kShortDatePicture, today()),
+                                    std::string("** PRESS SPACE TO UNBLANK **")}) {
       const int r = row(random);
       screen::put_text(r, column(random), text);
     }

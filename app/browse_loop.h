@@ -20,10 +20,10 @@ namespace app {
 struct BrowseHooks {
   screen::ScreenVariable up_indicator;
   screen::ScreenVariable down_indicator;
-  void (*update_form)();              // UPD_FREQ or UPD_KEYWORDS
-  void (*on_f2)() = nullptr;          // a hot key when given
-  void (*on_f3)() = nullptr;          // a hot key when given
-  void (*at_pass_start)() = nullptr;  // before the indicators
+  void (*update_form)();               // UPD_FREQ or UPD_KEYWORDS
+  void (*on_f2)() = nullptr;           // a hot key when given
+  void (*on_f3)() = nullptr;           // a hot key when given
+  void (*at_pass_start)() = nullptr;   // before the indicators
   bool page_built_at_field_1 = false;  // the first page is built when field 1 completes
   Locator* locator = nullptr;          // the frequency browses' typed-frequency locator
 };

@@ -18,10 +18,10 @@ struct FrequencyRow {
 
   // MAKE_ENTRY: from the record buffer of FREQS and its POINTER.
   static FrequencyRow make() {
-    return {runtime::FixedString<10>(FRE.KEYWORD.view()), FRE.FREQUENCY.value(),
-            runtime::FixedString<30>(FRE.AGENCY.view()),
-            runtime::FixedString<15>(FRE.LOCATION.view()),
-            runtime::FixedString<15>(FRE.USAGE.view()), files::pointer(FREQS)};
+    return {
+        runtime::FixedString<10>(FRE.KEYWORD.view()), FRE.FREQUENCY.value(),
+        runtime::FixedString<30>(FRE.AGENCY.view()),  runtime::FixedString<15>(FRE.LOCATION.view()),
+        runtime::FixedString<15>(FRE.USAGE.view()),   files::pointer(FREQS)};
   }
   void set_key() const { FRE.FREQUENCY.set(frequency); }
 };

@@ -23,7 +23,9 @@ constexpr runtime::ErrorCode kFileNotFound = 2;
 constexpr runtime::ErrorCode kInvalidKeyFile = 38;
 constexpr runtime::ErrorCode kKeyFileMustBeRebuilt = 46;
 
-void show_on_bottom_row(std::string_view text) { screen::put_text(25, 1, centred(text, 80)); }
+void show_on_bottom_row(std::string_view text) {
+  screen::put_text(25, 1, centred(text, 80));
+}
 
 void open_file(files::File& file, std::string_view name) {
   show_on_bottom_row("OPENING FILE: " + std::string(name));

@@ -27,19 +27,18 @@ Item with_variable(Item item, runtime::Variable variable) {
 const Layout& layout() {
   const char h = '\xCD';  // ═
   const std::string sides = "\xBA" + run(0, 35) + "\xBA";
-  static const Layout layout{
-      {.attribute = 0x0B, .height = 4, .width = 37, .top = 4, .left = 29},
-      {
-          coded_text(1, 1, "\xC9" + run(h, 35) + "\xBB", 0x09),
-          coded_text(2, 1, sides, 0x09),
-          coded_text(3, 1, sides, 0x09),
-          coded_text(4, 1, "\xC8" + run(h, 35) + "\xBC", 0x09),
-          text(2, 6, "Select Keyword to Search for", 0x0B),
-          display(3, 15, KEYWORD_DISPLAY, kString10Picture, 0x0B),
-          entry(2, 34),
-          with_variable(entry(3, 15), runtime::Variable(SEARCH_KEYWORD)),
-          entry(3, 25),
-      }};
+  static const Layout layout{{.attribute = 0x0B, .height = 4, .width = 37, .top = 4, .left = 29},
+                             {
+                                 coded_text(1, 1, "\xC9" + run(h, 35) + "\xBB", 0x09),
+                                 coded_text(2, 1, sides, 0x09),
+                                 coded_text(3, 1, sides, 0x09),
+                                 coded_text(4, 1, "\xC8" + run(h, 35) + "\xBC", 0x09),
+                                 text(2, 6, "Select Keyword to Search for", 0x0B),
+                                 display(3, 15, KEYWORD_DISPLAY, kString10Picture, 0x0B),
+                                 entry(2, 34),
+                                 with_variable(entry(3, 15), runtime::Variable(SEARCH_KEYWORD)),
+                                 entry(3, 25),
+                             }};
   return layout;
 }
 

@@ -30,9 +30,7 @@ class Locator {
     text_.clear();
     screen::assign(field_, "");
   }
-  void place_cursor() const {
-    screen::place_cursor(row_, column_ + static_cast<int>(LOC_LEN));
-  }
+  void place_cursor() const { screen::place_cursor(row_, column_ + static_cast<int>(LOC_LEN)); }
 
   // The locator step of the table for the key that completed the table field.
   void step(platform::KeyCode key, Browse<FrequencyRow>& browse) {

@@ -4,4 +4,6 @@
 #include "app/procedures.h"
 #include "runtime/program.h"
 
-int main(int argc, char** argv) { return runtime::run_program(argc, argv, app::KELVANOR); }
+int main(int argc, char** argv) {
+  return runtime::run_program(argc, argv, app::KELVANOR);
+}
