@@ -102,9 +102,10 @@ constexpr int function_key_number(KeyCode code) {
   return 0;
 }
 
-// The empty key a Ctrl-Break leaves in the keyboard buffer: key_waiting() reports it, so an
-// idle procedure that loops until a key is waiting returns and the key reader's Ctrl-Break
-// check can show the stop window; the key reader itself drops it. Outside every range above.
+// The empty key a Ctrl-Break leaves in the keyboard buffer: key_waiting() inside the idle
+// procedure reports it, so an idle procedure that loops until a key is waiting returns and
+// the key reader's Ctrl-Break check can show the stop window; the key reader itself drops
+// it. Outside every range above.
 inline constexpr KeyCode kBreakKey = 0xFFFF;
 
 }  // namespace screen

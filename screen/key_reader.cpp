@@ -180,9 +180,11 @@ void set_last_key(KeyCode code) {
 
 KeyCode key_waiting() {
   KeyboardState& keyboard = state();
-  if (break_pending()) return kBreakKey;
   if (keyboard.looked_ahead != kNoKey) return keyboard.looked_ahead;
+  // Outside the idle procedure a pending Ctrl-Break is no key: it waits for the next key
+  // wait's check, and a caller that reads the key it was told of is not left waiting.
   if (!keyboard.in_idle_procedure) return machine().peek_key();
+  if (break_pending()) return kBreakKey;
   // Inside the idle procedure: give up the time slice, up to one tick, for a key to come.
   keyboard.looked_ahead = machine().wait_key(duration_of(1));
   if (keyboard.looked_ahead != kNoKey) return keyboard.looked_ahead;

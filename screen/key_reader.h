@@ -41,10 +41,11 @@ void ask();
 KeyCode last_key();
 void set_last_key(KeyCode code);
 
-// KEYWAITING: the code of the key waiting in the keyboard buffer (it stays there), or 0. A
-// pending Ctrl-Break counts as the waiting key kBreakKey. Called from inside the idle
-// procedure it first waits up to one clock tick (55 ms) for a key, so an idle procedure that
-// loops until a key is waiting costs no CPU to speak of.
+// KEYWAITING: the code of the key waiting in the keyboard buffer (it stays there), or 0.
+// Called from inside the idle procedure it first waits up to one clock tick (55 ms) for a
+// key, so an idle procedure that loops until a key is waiting costs no CPU to speak of, and
+// there a pending Ctrl-Break counts as the waiting key kBreakKey, so that the loop ends and
+// the key wait's Ctrl-Break check runs.
 KeyCode key_waiting();
 
 // For the run time's own modal windows that read the keyboard directly (the help window, the

@@ -121,6 +121,21 @@ TEST_F(KeyReaderTest, PendingBreakEndsAnIdleLoopAndReachesTheBreakCheck) {
   EXPECT_EQ(seen.breaks, 1);
 }
 
+// The report loop reads and drops keys while KEYWAITING reports one: a Ctrl-Break must not
+// count as a waiting key there, or ASK would wait for a key nobody is about to press. It stays
+// pending for the next key wait's check.
+TEST_F(KeyReaderTest, PendingBreakIsNoWaitingKeyOutsideTheIdleProcedure) {
+  set_break_check(count_breaks);
+  machine_.ctrl_break();
+  machine_.peek_key();  // the machine has seen the break
+  ASSERT_TRUE(machine_.break_pending());
+  while (key_waiting() != kNoKey) ask();
+  EXPECT_EQ(seen.breaks, 0);
+  machine_.key('a');
+  EXPECT_EQ(read_key(), 'a');
+  EXPECT_EQ(seen.breaks, 1);
+}
+
 TEST_F(KeyReaderTest, BreakNobodyTakesIsDroppedWithoutSpinning) {
   machine_.ctrl_break().key('a');
   EXPECT_EQ(read_key(), 'a');
@@ -156,7 +171,6 @@ TEST_F(KeyReaderTest, AskInsideTheIdleProcedureIsAFatalError) {
 TEST_F(KeyReaderTest, DirectReadHoldsABreakForTheNextCheck) {
   machine_.ctrl_break().key('a');
   EXPECT_EQ(read_key_direct(), kBreakKey);
-  EXPECT_EQ(key_waiting(), kBreakKey);
   EXPECT_TRUE(take_break());
   EXPECT_FALSE(take_break());
   EXPECT_EQ(read_key_direct(), 'a');
