@@ -266,12 +266,16 @@ constexpr std::size_t digits_of(DatePart part) {
   return part == DatePart::kLongYear ? 4 : 2;
 }
 
-// Numbers joined into one digit string: the first without leading zeros, the others with.
-std::string join_numbers(std::span<const int> numbers, std::span<const std::size_t> widths) {
+// Numbers joined into one digit string: the first without leading zeros (unless
+// `pad_first`), the others with.
+std::string join_numbers(std::span<const int> numbers, std::span<const std::size_t> widths,
+                         bool pad_first) {
   std::string digits;
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     std::string number = std::to_string(numbers[i]);
-    if (i > 0 && number.size() < widths[i]) number.insert(0, widths[i] - number.size(), '0');
+    if ((i > 0 || pad_first) && number.size() < widths[i]) {
+      number.insert(0, widths[i] - number.size(), '0');
+    }
     digits += number;
   }
   return digits;
@@ -310,10 +314,11 @@ std::string format_date(const Picture& p, double value) {
     widths[i] = digits_of(part);
   }
   std::string text = literals(p);
-  lay_digits(
-      p,
-      join_numbers(std::span(numbers).first(format.count), std::span(widths).first(format.count)),
-      text);
+  const bool short_year_first = format.parts[0] == DatePart::kShortYear;  // keeps its zero
+  lay_digits(p,
+             join_numbers(std::span(numbers).first(format.count),
+                          std::span(widths).first(format.count), short_year_first),
+             text);
   if (format.name_at == kNoName) return text;
   const runtime::LanguageBlock& block = runtime::language_block();
   const std::string_view name =
@@ -348,7 +353,7 @@ std::string format_time(const Picture& p, double value) {
   }
   const std::vector<std::size_t> widths(numbers.size(), 2);
   std::string text = literals(p);
-  const std::vector<bool> filled = lay_digits(p, join_numbers(numbers, widths), text);
+  const std::vector<bool> filled = lay_digits(p, join_numbers(numbers, widths, false), text);
   bool first = true;
   for (std::size_t i = 0; i < p.width; ++i) {
     if (p.positions[i].code == kTimeMarker) text[i] = marker;
