@@ -98,8 +98,11 @@ void draw_prompt(const platform::CriticalError& error) {
     if (!choice.disk_too && error.disk) break;
     const std::string_view line = text(choice.line);
     screen::write_text(row, kChoiceColumn, line, colour);
-    screen::write_text(row, kChoiceColumn + 1, line.substr(1, 1),
-                       static_cast<std::uint8_t>(colour | 0x80));
+    // The key letter follows the opening parenthesis (a replaced block may hold less).
+    if (line.size() > 1) {
+      screen::write_text(row, kChoiceColumn + 1, line.substr(1, 1),
+                         static_cast<std::uint8_t>(colour | 0x80));
+    }
     ++row;
   }
 }

@@ -101,6 +101,18 @@ TEST_F(CriticalPromptTest, OtherDevicesKeepTheirNameAndReadsSayRead) {
   EXPECT_EQ(shown(9, 14, 28), "Error on disk A: during read");
 }
 
+// An OPTIONS.CTL may leave any text of the block empty or one character long.
+TEST_F(CriticalPromptTest, ShortChoiceTextsFromTheLanguageBlockAreDrawnAsTheyAre) {
+  LanguageBlock::Bytes& bytes = mutable_language_block().bytes();
+  bytes[1122] = 0;    // (A)bort: empty
+  bytes[1194] = '(';  // (R)etry: one character
+  bytes[1195] = 0;
+  script().key('r');
+  EXPECT_EQ(critical_error_prompt(kPrinterNotReady), CriticalAnswer::kRetry);
+  EXPECT_EQ(shown(11, 30, 2), "( ");
+  EXPECT_EQ(shown(12, 30, 2), "  ");
+}
+
 TEST_F(CriticalPromptTest, AbortStores71AndEndsWithExitCodeZero) {
   script().key('a');
   try {

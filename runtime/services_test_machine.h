@@ -14,6 +14,7 @@
 #include "runtime/error_state.h"
 #include "runtime/fatal_report.h"
 #include "runtime/halt_window.h"
+#include "runtime/language_block.h"
 #include "runtime/printer_output.h"
 #include "runtime/settings.h"
 #include "runtime/stop.h"
@@ -81,7 +82,10 @@ class ServicesTest : public ::testing::Test {
     screen::set_break_check(check_break);
     platform::set_critical_error_handler(critical_error_prompt);
   }
-  ~ServicesTest() override { platform::install_machine(nullptr); }
+  ~ServicesTest() override {
+    reset_language_block();  // for tests that change it
+    platform::install_machine(nullptr);
+  }
 
   platform::HeadlessMachine& script() { return machine_.script(); }
 
