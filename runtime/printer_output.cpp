@@ -1,6 +1,7 @@
 #include "runtime/printer_output.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/critical_error.h"
@@ -37,8 +38,9 @@ void spool_for_printer(std::span<const std::uint8_t> bytes) {
 }
 
 void submit_printer_job() {
-  std::vector<std::uint8_t>& job = spool();
-  if (!moves_paper(job)) return;
+  if (!moves_paper(spool())) return;
+  // Taken out of the spool first: after Abort at the prompt nothing of it is left to print.
+  std::vector<std::uint8_t> job = std::exchange(spool(), {});
   for (;;) {
     std::size_t delivered = 0;
     const platform::PrinterStatus status = platform::machine().print(job, delivered);
@@ -54,7 +56,6 @@ void submit_printer_job() {
     }
     break;
   }
-  job.clear();
 }
 
 void discard_printer_job() {

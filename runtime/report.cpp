@@ -136,7 +136,10 @@ class ReportOutput {
 
   static void new_page(Report& report) {
     PrintStructure* header = report.header_;
-    if (header != nullptr) open(report);
+    if (header != nullptr && !report.is_open()) {
+      open(report);  // which prints the first header: a header print never starts a second
+      return;
+    }
     add_to(report.page_, 1);
     set_to(report.line_, 1);
     if (header != nullptr && write(report, *header)) set_to(report.line_, header->height() + 1);

@@ -12,6 +12,7 @@
 #include "platform/dos_file.h"
 #include "runtime/error_state.h"
 #include "runtime/fixed_string.h"
+#include "runtime/program.h"
 #include "runtime/scratch_directory_for_tests.h"
 #include "runtime/services_test_machine.h"
 #include "screen/picture.h"
@@ -110,6 +111,14 @@ TEST_F(ReportTest, HeaderPrintedMidPageStartsAPageWithoutFooter) {
   EXPECT_TRUE(printed().starts_with(header_of(1) + detail_of("freq") + header_of(2) + "\r"));
 }
 
+TEST_F(ReportTest, HeaderPrintedOnAClosedReportOpensItWithOneHeader) {
+  print(header_);
+  EXPECT_EQ(page_, 1);
+  EXPECT_EQ(line_, 9);
+  close_report(report_);
+  EXPECT_EQ(printed(), header_of(1) + "\r" + std::string(48, '\n') + kFooterImage);
+}
+
 TEST_F(ReportTest, ZeroHeightDetailsAndAFooterPrintedByTheProgram) {
   Report short_body{4};
   PrintStructure header{short_body, PrintRole::kHeader, "H", 1};
@@ -172,6 +181,25 @@ TEST_F(ReportTest, PrinterAnswersRetryAndIgnore) {
   close_report(report_);
   EXPECT_EQ(error_code(), 0);
   EXPECT_EQ(printed().size(), before);  // Ignore: counted as printed
+}
+
+// Abort at the printer's prompt ends the program: what failed to print is dropped, not
+// handed to the printer again while the program ends.
+void prints_on_a_printer_that_fails() {
+  static Report report{0};
+  static PrintStructure line{report, PrintRole::kDetail, "printed\n", 1};
+  print(line);
+  close_report(report);
+}
+
+TEST_F(ReportTest, PrinterAbortDropsTheJob) {
+  script().fail_printer(platform::PrinterStatus::kNotReady);
+  script().key('a');
+  const RunResult result = run_headless(machine_, {}, prints_on_a_printer_that_fails);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.error_code, 71);
+  EXPECT_EQ(machine_.screens().size(), 1u);  // one prompt
+  EXPECT_EQ(printed(), "");
 }
 
 TEST_F(ReportTest, OutputDeviceFileEmptiedOrAppended) {
