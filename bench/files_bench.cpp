@@ -410,10 +410,6 @@ void register_benchmarks() {
         ->Iterations(3)
         ->UseRealTime();
     RegisterBenchmark("build/sqlite", build_sqlite)->Arg(count)->Iterations(3)->UseRealTime();
-    RegisterBenchmark("build_spilled/sqlite", build_sqlite)
-        ->Arg(count)
-        ->Iterations(3)
-        ->UseRealTime();
   }
   for (const long count : {10000L, 100000L, 1000000L}) {
     RegisterBenchmark("scan/freqlist", scan_engine)->Arg(count)->UseRealTime();

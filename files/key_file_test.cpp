@@ -170,6 +170,38 @@ TEST_F(KeyFileTest, LowerKeyIntoFullFirstLeafSplitsToTheLeft) {
   expect_sound();
 }
 
+TEST_F(KeyFileTest, FullLeafShiftsItsFirstEntryIntoTheLeftNeighbour) {
+  for (RecordPosition p = 1; p <= 55; ++p) add(2000000 + 10 * p, p);
+  add(1000000, 56);  // splits: leaf 2 holds 56 and 1..27, leaf 1 holds 28..55
+  for (RecordPosition p = 57; p <= 83; ++p) add(2000281 + (p - 57), p);  // leaf 1 full again
+  ASSERT_EQ(key.key.read_node(1).count(), 55u);
+  add(2000541, 84);
+  const Node left = key.key.read_node(2);
+  EXPECT_EQ(left.count(), 29u);
+  EXPECT_EQ(left.pointer(28), 28u);  // leaf 1's first entry moved over
+  EXPECT_EQ(key.key.read_node(1).count(), 55u);
+  EXPECT_EQ(KeyValue(key.key.read_node(3).key(0)), freq_value(2000280));
+  EXPECT_EQ(key.key.header().node_count, 3u);
+  expect_sound();
+}
+
+TEST_F(KeyFileTest, ThreeLevelsGrownAscendingThenEmptiedInRandomOrder) {
+  constexpr RecordPosition kCount = 20000;
+  for (RecordPosition p = 1; p <= kCount; ++p) add(1000000 + p, p);
+  EXPECT_EQ(key.key.header().levels, 3);
+  expect_sound();
+  std::vector<RecordPosition> order(kCount);
+  for (RecordPosition p = 1; p <= kCount; ++p) order[p - 1] = p;
+  std::shuffle(order.begin(), order.end(), std::mt19937(11));
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    key.key.erase(freq_value(1000000 + order[i]), order[i]);
+    if (i % 2000 == 0) expect_sound();
+  }
+  EXPECT_EQ(key.key.header().entry_count, 0u);
+  EXPECT_EQ(key.key.header().levels, 1);
+  expect_sound();
+}
+
 TEST_F(KeyFileTest, EqualKeysOrderByPositionWhateverTheOrderAdded) {
   for (RecordPosition p : {7u, 3u, 9u, 1u}) add(1460000, p);
   add(1450000, 5);
