@@ -80,7 +80,9 @@ const screen::Layout& blank_layout() {
 
 // The blanked screen: the time, the date and the prompt at new random places each second.
 void show_blank_screen() {
-  static std::mt19937 random{std::random_device{}()};
+  // Seeded from the clock's ticks when the screen first blanks: the places differ from run
+  // to run, and a run on the virtual clock of the tests repeats them.
+  static std::minstd_rand random{platform::machine().ticks()};
   std::uniform_int_distribution<int> row(1, 25);
   std::uniform_int_distribution<int> column(1, 65);
   screen::Procedure procedure;
