@@ -143,6 +143,19 @@ TEST_F(FileTest, FullNameKeepsTheCaseAndBlanksOfTheCurrentDirectory) {
   EXPECT_TRUE(std::filesystem::exists(odd / "FREQS.K01"));
 }
 
+TEST_F(FileTest, ARemovedCurrentDirectoryFindsAndCreatesNothingElsewhere) {
+  const std::filesystem::path gone = directory_ / "gone";
+  std::filesystem::create_directories(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  open(*file_);
+  EXPECT_EQ(runtime::error_code(), 2);
+  create(*file_);
+  EXPECT_EQ(runtime::error_code(), 2);
+  EXPECT_FALSE(file_->is_open());
+  std::filesystem::current_path(directory_);
+}
+
 TEST_F(FileTest, OpenReportsMissingAndDamagedKeyFilesAndLeavesTheFileClosed) {
   create_with({146.52});
   close(*file_);

@@ -75,11 +75,14 @@ bool lock_deny_write(int fd, bool writable) {
   return false;
 }
 
+// Opens without blocking, so that a FIFO or a device standing where a file should be cannot
+// hold the open up; reads and writes then block as usual.
 int open_descriptor(const std::string& path, int flags) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -324,7 +327,9 @@ bool dos_delete_file(const std::string& path) {
 std::string dos_current_directory() {
   std::string directory(PATH_MAX, '\0');
   while (::getcwd(directory.data(), directory.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    // A directory that was removed (or cannot be named) stays the place names are relative
+    // to: its files are not found and none can be created, rather than landing elsewhere.
+    if (errno != ERANGE) return ".";
     directory.resize(directory.size() * 2);
   }
   directory.resize(directory.find('\0'));

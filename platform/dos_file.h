@@ -107,7 +107,8 @@ class DosFile {
 bool dos_file_exists(const std::string& path);
 // Deletes a file; false (last DOS error set) when it cannot.
 bool dos_delete_file(const std::string& path);
-// The absolute current directory, without a trailing separator ("/" for the root).
+// The absolute current directory, without a trailing separator ("/" for the root); "." when
+// it cannot be named (it has been removed).
 std::string dos_current_directory();
 
 // Benchmark-only: with commits off, commit() does nothing. On by default.

@@ -1,6 +1,7 @@
 #include "platform/dos_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,16 @@ TEST_F(DosFileTest, FailedOpensGiveDosErrorNumbers) {
     EXPECT_FALSE(file.is_open()) << c.name;
     EXPECT_EQ(last_dos_error(), c.error) << c.name;
   }
+}
+
+TEST_F(DosFileTest, AFifoWhereAFileShouldBeIsRefusedWithoutWaitingForAWriter) {
+  ASSERT_EQ(mkfifo(path("FREQS.DAT").c_str(), 0666), 0);
+  for (DosAccess access : {DosAccess::kReadWrite, DosAccess::kReadOnly}) {
+    set_last_dos_error(0);
+    EXPECT_FALSE(DosFile::open(path("FREQS.DAT"), access, DosSharing::kDenyWrite).is_open());
+    EXPECT_EQ(last_dos_error(), dos_error::kAccessDenied);
+  }
+  EXPECT_FALSE(DosFile::open_append(path("FREQS.DAT")).is_open()) << "no reader: no append";
 }
 
 TEST_F(DosFileTest, ReadsAtOffsetsAndStopsAtTheEnd) {
