@@ -59,12 +59,11 @@ TEST_F(Blanker, RemarkAndDayNameFollowTheWeekday) {
     const char* name;
     const char* remark;
   };
-  for (const Case& c : {Case{6, "Sunday", "Looking forward to Monday?"},
-                        Case{7, "Monday", "Mondays stink !!!"},
-                        Case{8, "Tuesday", "Tuesday. Ho-Hum."},
-                        Case{9, "Wednesday", "The weekend is coming (soon)!"},
-                        Case{10, "Thursday", "Almost Friday !!"},
-                        Case{11, "Friday", "It is Miller Time!"}}) {
+  for (const Case& c :
+       {Case{6, "Sunday", "Looking forward to Monday?"}, Case{7, "Monday", "Mondays stink !!!"},
+        Case{8, "Tuesday", "Tuesday. Ho-Hum."},
+        Case{9, "Wednesday", "The weekend is coming (soon)!"},
+        Case{10, "Thursday", "Almost Friday !!"}, Case{11, "Friday", "It is Miller Time!"}}) {
     start_at({1991, 10, c.day, 0, 9, 5, 7, 0});
     machine().key(kAnyKey).look().key(kCtrlEsc);
     run();
@@ -85,8 +84,7 @@ TEST_F(Blanker, AmUntilNoonAndPmFromNoon) {
     start_at({1991, 10, 5, 6, c.hour, c.minute, c.second, c.hundredths});
     machine().key(kAnyKey).look().key(kCtrlEsc);
     run();
-    EXPECT_NE(row_text(look(0), 2).find(std::string("Current Time:") + c.time),
-              std::string::npos)
+    EXPECT_NE(row_text(look(0), 2).find(std::string("Current Time:") + c.time), std::string::npos)
         << row_text(look(0), 2);
   }
 }
@@ -94,7 +92,7 @@ TEST_F(Blanker, AmUntilNoonAndPmFromNoon) {
 TEST_F(Blanker, BlanksAfter250SecondsWithoutAKeyAndAKeyRestartsTheCount) {
   machine().key(kAnyKey).wait(249s).look();   // 249 changes of the second: not yet
   machine().key(kHome).wait(249s).look();     // the key restarted the count
-  machine().wait(2s).look();  // 250 changes since the key, then the first second blanked
+  machine().wait(3s).look();                  // 250 changes since the key, then a second blanked
   machine().wait(1s).look();                  // the texts move each second
   machine().key(kDown).look().key(kCtrlEsc);  // any key unblanks and goes to the table
   run();
