@@ -1,6 +1,7 @@
 #include "runtime/report.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <utility>
 
@@ -38,10 +39,12 @@ std::string trimmed_name(std::string text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The name as the open-file list holds names: absolute, without "." or ".." steps, so that
+// "./FREQS.DAT" is known for the data file it is.
 std::string full_path(const std::string& name) {
-  if (name.front() == '/') return name;
-  const std::string directory = platform::dos_current_directory();
-  return directory == "/" ? "/" + name : directory + "/" + name;
+  const std::filesystem::path path =
+      name.front() == '/' ? name : platform::dos_current_directory() + "/" + name;
+  return path.lexically_normal().string();
 }
 
 // A name whose output was not open: the file is opened (appending after "+") or created;

@@ -245,11 +245,15 @@ TEST_F(ReportTest, DeviceNamingAFileTheProgramHasOpenLeavesItAlone) {
                         .kind = files::OpenFileKind::kFile,
                         .file = nullptr,
                         .close = {}});
-  device_ = "FREQS.DAT";
-  open_report(report_);
+  for (const char* name : {"FREQS.DAT", "+./FREQS.DAT", "*.//FREQS.DAT"}) {
+    SCOPED_TRACE(name);
+    device_ = name;
+    open_report(report_);
+    EXPECT_EQ(error_code(), 51);
+    EXPECT_EQ(report_.handle(), kPrinterHandle);
+    close_report(report_);
+  }
   files::remove_open_file(99);
-  EXPECT_EQ(error_code(), 51);
-  EXPECT_EQ(report_.handle(), kPrinterHandle);
   EXPECT_EQ(file_contents("FREQS.DAT"), "records");
 }
 
