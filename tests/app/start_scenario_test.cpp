@@ -36,6 +36,14 @@ TEST_F(AppScenario, TitlePageWaitsForAKey) {
   EXPECT_EQ(text(look(1), 4, 4, 7), "Keyword");
 }
 
+// "Press Any Key to Continue": Esc too only passes the title page.
+TEST_F(AppScenario, EscOnTheTitlePageOnlyPassesIt) {
+  add_frequencies({{146.52, "SHERIFF"}});
+  machine().key(kEsc).look().key(kCtrlEsc);
+  run();
+  EXPECT_EQ(text(look(0), 6, 16, 8), "146.5200");
+}
+
 TEST_F(AppScenario, FirstRunCreatesBothFilesAndOpensTheAddFormAtOnce) {
   machine().key(kAnyKey).look().key(kEsc);
   const runtime::RunResult result = run();
