@@ -43,14 +43,16 @@ int clamp_field(const OpenScreen& screen, int number) {
   return std::clamp(resolve_field_number(screen, number), 1, std::max(screen.field_count(), 1));
 }
 
-FieldView view_of(const OpenScreen& screen, const Item& item) {
+FieldView view_of(OpenScreen& screen, int number) {
+  const Item& item = screen.field(number);
   return FieldView{
       item,
       screen.screen_row(item),
       screen.screen_column(item),
       item.kind == ItemKind::kPauseField ? static_cast<int>(item.text.size()) : item_width(item),
       screen.working_attribute(item),
-      screen.selected_attribute(item)};
+      screen.selected_attribute(item),
+      &screen.field_state(number).text};
 }
 
 bool edits_as_string(const Item& field) {
@@ -143,7 +145,7 @@ void for_fields(std::optional<int> first, std::optional<int> last, Action action
   for (int number = from; number <= to; ++number) {
     const Item& item = screen->field(number);
     if (item.kind == ItemKind::kEntryField && !item.variable.empty()) {
-      action(view_of(*screen, item));
+      action(view_of(*screen, number));
     }
   }
 }
@@ -155,11 +157,13 @@ std::string shown_text(const Item& item) {
 }
 
 void show_field(const FieldView& field) {
+  const runtime::Variable& variable = field.item.variable;
+  *field.text = variable.is_string() ? std::string(variable.text()) : std::string();
   show_in_field(field, shown_text(field.item), field.attribute);
 }
 
-// The field's cells go into its variable. A string variable longer than its field keeps the
-// part that the field does not show.
+// The field's cells go into its variable. A string variable longer than its field takes the
+// rest from the text the field last held (shown or edited), else keeps its own.
 void save_field(const FieldView& field) {
   const platform::DisplayMemory& display = platform::machine().display();
   std::string cells;
@@ -169,8 +173,9 @@ void save_field(const FieldView& field) {
   }
   const runtime::Variable& variable = field.item.variable;
   if (variable.is_string()) {
-    const std::string_view text = variable.text();
-    if (cells.size() < text.size()) cells += text.substr(cells.size());
+    const std::string_view held =
+        field.text->size() == variable.length() ? std::string_view(*field.text) : variable.text();
+    if (cells.size() < held.size()) cells += held.substr(cells.size());
     variable.set_text(cells);
   } else if (field.item.picture != nullptr) {
     variable.set_number(read_number(*field.item.picture, cells));
@@ -184,6 +189,7 @@ void clear_field(const FieldView& field) {
   } else {
     variable.set_number(0);
   }
+  field.text->clear();
   show_in_field(field, "", field.attribute);
 }
 
@@ -205,7 +211,7 @@ int accept() {
     }
     screen.field_state(number).visited = true;
     screen.field_help_topic = item.help;
-    const FieldView view = view_of(screen, item);
+    const FieldView view = view_of(screen, number);
     set_current_area({view.row, view.column, 1, view.width});
 
     const Leave leave = run_editor(screen, number, view, keys);

@@ -150,6 +150,24 @@ TEST_F(AcceptTest, ShowSaveAndClearFields) {
   EXPECT_EQ(row_text(13, 37, 15), std::string(15, ' '));
 }
 
+TEST_F(AcceptTest, SavingAfterAHotKeyTakesTheWholeEditedTextOfANarrowField) {
+  // Ctrl-Enter in the 20-wide agency field of 30 characters: the screen holds only the
+  // window, yet what was typed beyond it and what was blanked both count.
+  agency_ = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  show_fields();
+  hot_key(kCtrlEnter);
+  accept();
+  machine_.key(kEnter);
+  accept();
+  machine_.key(kCtrlHome).type("police");
+  for (int i = 0; i < 19; ++i) machine_.key(kRight);
+  machine_.type("z").key(kCtrlEnter);
+  EXPECT_EQ(accept(), 3);
+  EXPECT_EQ(agency_.view(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");  // a hot key stores nothing
+  save_fields();
+  EXPECT_EQ(agency_.view(), "POLICE" + std::string(19, ' ') + "Z" + std::string(4, ' '));
+}
+
 TEST_F(AcceptTest, NoOpenScreenIsAFatalError) {
   reset_screens();
   EXPECT_EQ(last_field(), 0);

@@ -4,6 +4,7 @@
 // required field. ACCEPT builds a FieldView for each field it runs.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "screen/draw.h"
@@ -32,9 +33,10 @@ struct FieldView {
   const Item& item;
   int row = 1;  // screen row and column of the field (of its element in a repeat group)
   int column = 1;
-  int width = 0;               // screen cells the field takes
-  std::uint8_t attribute = 0;  // working attribute
-  std::uint8_t selected = 0;   // working selected attribute
+  int width = 0;                // screen cells the field takes
+  std::uint8_t attribute = 0;   // working attribute
+  std::uint8_t selected = 0;    // working selected attribute
+  std::string* text = nullptr;  // string entry leaves its whole text here (FieldState::text)
   bool has(std::uint16_t option) const { return (item.flags & option) != 0; }
 };
 

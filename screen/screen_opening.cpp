@@ -126,7 +126,7 @@ OpenScreen draw_opening_screen(const Layout& layout) {
                  : item.attribute;
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].is_field()) screen.fields.push_back({.item = i});
+    if (items[i].is_field()) screen.fields.push_back({.item = i, .visited = false, .text = {}});
     if (items[i].kind != ItemKind::kPaintArea) continue;
     screen.working[i] = resolve(designed(items[i]), items[i].flags);
     draw_paint_area(screen, items[i], screen.working[i], snapshot);

@@ -28,6 +28,9 @@ class Procedure;
 struct FieldState {
   std::size_t item = 0;  // index of the field's item in the layout
   bool visited = false;
+  // A string field's whole text as it last stood in the field (shown or edited); when the
+  // variable is longer than the field, the screen holds only part of it. Empty until then.
+  std::string text;
 };
 
 // One entry of the screen stack.

@@ -107,6 +107,7 @@ class StringEditor {
     first_ = 0;
     show(field_.attribute);
     set_cursor_shape(CursorShape::kHidden);
+    if (field_.text != nullptr) *field_.text = text_;
     return leave;
   }
 
