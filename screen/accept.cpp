@@ -45,14 +45,13 @@ int clamp_field(const OpenScreen& screen, int number) {
 
 FieldView view_of(OpenScreen& screen, int number) {
   const Item& item = screen.field(number);
-  return FieldView{
-      item,
-      screen.screen_row(item),
-      screen.screen_column(item),
-      item.kind == ItemKind::kPauseField ? static_cast<int>(item.text.size()) : item_width(item),
-      screen.working_attribute(item),
-      screen.selected_attribute(item),
-      &screen.field_state(number).text};
+  return FieldView{item,
+                   screen.screen_row(item),
+                   screen.screen_column(item),
+                   item_width(item),
+                   screen.working_attribute(item),
+                   screen.selected_attribute(item),
+                   &screen.field_state(number).text};
 }
 
 bool edits_as_string(const Item& field) {

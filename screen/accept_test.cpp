@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/fixed_string.h"
@@ -166,6 +168,40 @@ TEST_F(AcceptTest, SavingAfterAHotKeyTakesTheWholeEditedTextOfANarrowField) {
   EXPECT_EQ(agency_.view(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");  // a hot key stores nothing
   save_fields();
   EXPECT_EQ(agency_.view(), "POLICE" + std::string(19, ' ') + "Z" + std::string(4, ' '));
+}
+
+std::string prompt_seen;
+void look_at_the_prompt() {
+  const platform::DisplayMemory& display = platform::machine().display();
+  prompt_seen.clear();
+  for (int column = 3; column <= 8; ++column) {
+    prompt_seen += static_cast<char>(display.at(2, column).character);
+  }
+  prompt_seen += ' ' + std::to_string(display.at(2, 3).attribute);
+}
+
+TEST_F(AcceptTest, PauseFieldShowsItsPromptWhileItWaitsAndGoesByTheKey) {
+  runtime::FixedString<5> prompt("PRESS");
+  const Layout layout(Header{.attribute = 0x07},
+                      {entry(1, 1), pause(2, 3, runtime::Variable(prompt), 0x4F, 0x4F)});
+  struct Case {
+    KeyCode key;
+    int field;  // ACCEPT's result
+  };
+  for (const Case& c : {Case{'x', 2}, Case{kEnter, 2}, Case{kEsc, 1}, Case{kUp, 1}}) {
+    open_screen(layout);
+    write_text(2, 3, "under!");
+    accept();
+    set_idle_procedure(look_at_the_prompt, 0);
+    machine_.wait(std::chrono::milliseconds(100)).key(c.key);
+    EXPECT_EQ(accept(), c.field) << c.key;
+    set_idle_procedure();
+    EXPECT_EQ(prompt_seen, "PRESS! 79") << c.key;
+    EXPECT_EQ(row_text(2, 3, 6), "under!") << c.key;
+    if (c.field == 2) {
+      EXPECT_EQ(width_of(), 5) << "the current area is the prompt's";
+    }
+  }
 }
 
 TEST_F(AcceptTest, NoOpenScreenIsAFatalError) {
