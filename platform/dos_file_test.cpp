@@ -1,11 +1,13 @@
 #include "platform/dos_file.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -153,13 +155,16 @@ TEST_F(DosFileTest, DenyWriteKeepsOtherProcessesOut) {
 
 TEST_F(DosFileTest, CreateOfAFileHeldElsewhereLeavesItIntact) {
   write_file("HELD", "keep me");
-  // One pipe each way: a child that read back its own "ready" would leave the parent waiting.
+  // One pipe each way, and each process keeps only its own ends: a child that dies early
+  // gives the parent end of file, a parent that goes gives the child end of file.
   int to_parent[2];
   int to_child[2];
   ASSERT_EQ(pipe(to_parent), 0);
   ASSERT_EQ(pipe(to_child), 0);
   const pid_t child = fork();
   if (child == 0) {
+    close(to_parent[0]);
+    close(to_child[1]);
     DosFile held = DosFile::open(path("HELD"), DosAccess::kReadWrite, DosSharing::kDenyWrite);
     const char ready = held.is_open() ? 'y' : 'n';
     (void)!write(to_parent[1], &ready, 1);
@@ -167,8 +172,11 @@ TEST_F(DosFileTest, CreateOfAFileHeldElsewhereLeavesItIntact) {
     (void)!read(to_child[0], &done, 1);
     _exit(0);
   }
+  close(to_parent[1]);
+  close(to_child[0]);
   char ready = 0;
-  EXPECT_EQ(read(to_parent[0], &ready, 1), 1);
+  pollfd signal{.fd = to_parent[0], .events = POLLIN, .revents = 0};
+  if (poll(&signal, 1, 10'000) == 1) (void)!read(to_parent[0], &ready, 1);
   EXPECT_EQ(ready, 'y');
   if (ready == 'y') {
     DosFile created = DosFile::create(path("HELD"));
@@ -177,10 +185,10 @@ TEST_F(DosFileTest, CreateOfAFileHeldElsewhereLeavesItIntact) {
     EXPECT_EQ(extended_dos_error(), dos_error::kSharingViolation);
     EXPECT_EQ(fs::file_size(path("HELD")), 7u);
   }
-  const char done = 'd';
-  (void)!write(to_child[1], &done, 1);
+  close(to_child[1]);  // lets the child go
+  close(to_parent[0]);
+  if (ready != 'y') kill(child, SIGKILL);  // stalled or failed: do not wait for it
   waitpid(child, nullptr, 0);
-  for (int fd : {to_parent[0], to_parent[1], to_child[0], to_child[1]}) close(fd);
 }
 
 struct PromptLog {
