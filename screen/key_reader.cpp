@@ -7,6 +7,7 @@
 
 #include "runtime/fatal_report.h"
 #include "runtime/settings.h"
+#include "screen/draw.h"
 
 namespace screen {
 namespace {
@@ -70,12 +71,19 @@ void run_break_check() {
   if (break_pending()) take_break();
 }
 
+// The idle procedure runs inside the wait of whatever field is current; what it writes on
+// the screen does not move the current area away from that field, next to which the help
+// window and later windows open.
 void call_idle_procedure() {
   KeyboardState& keyboard = state();
   keyboard.idle_last_call = machine().ticks();
   keyboard.in_idle_procedure = true;
   struct Finished {
-    ~Finished() { state().in_idle_procedure = false; }
+    Area waiting_area = current_area();
+    ~Finished() {
+      state().in_idle_procedure = false;
+      set_current_area(waiting_area);
+    }
   } finished;
   keyboard.idle_procedure();
 }

@@ -82,6 +82,7 @@ using IdleProcedure = void (*)();
 void set_idle_procedure();
 // Called while the keyboard is waited for, at most once per interval: seconds x 182 / 10
 // ticks (18 ticks when omitted), 0 = at every pass of the wait, negative = that many ticks.
+// The current area is the same after the call as before it.
 void set_idle_procedure(IdleProcedure procedure);
 void set_idle_procedure(IdleProcedure procedure, int seconds);
 bool in_idle_procedure();

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "runtime/program_end.h"
+#include "screen/draw.h"
 #include "screen/entry_test_fixture.h"
 
 namespace screen {
@@ -154,6 +155,24 @@ TEST_F(KeyReaderTest, HelpKeyGoesToTheHookAndPassesWhenNotTaken) {
   machine_.key(kF1).key(kShiftF1).key('z');
   EXPECT_EQ(read_key(), 'z');
   EXPECT_EQ(seen.help_keys, 2);
+}
+
+// The status line the blanker writes while a field waits must not move the place that the
+// help window and the windows opened after ACCEPT are put next to: the field's.
+TEST_F(KeyReaderTest, IdleProcedureLeavesTheCurrentAreaToTheWaitingField) {
+  static Area area_at_help;
+  set_idle_procedure([] { put_text(24, 54, "Frequency Vorsyl 1.10"); }, 0);
+  set_help_key_handler([](KeyCode) {
+    area_at_help = current_area();
+    return true;
+  });
+  const Area field{6, 2, 1, 78};
+  set_current_area(field);
+  machine_.wait(milliseconds(500)).key(kF1).wait(milliseconds(500)).key('a');
+  EXPECT_EQ(read_key(), 'a');
+  EXPECT_EQ(area_at_help, field);
+  EXPECT_EQ(current_area(), field);
+  EXPECT_EQ(row_text(24, 54, 7), "Frequen");  // the idle procedure did run
 }
 
 TEST_F(KeyReaderTest, AskInsideTheIdleProcedureIsAFatalError) {
