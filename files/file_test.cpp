@@ -694,6 +694,23 @@ TEST_F(FileTest, ASlotCutShortStopsTheRunNamingTheFile) {
   EXPECT_NE(fatal.report.find(full("FREQS.DAT")), std::string::npos);
 }
 
+TEST_F(FileTest, ADeleteInAFileWhoseHeaderCountsEverySlotDeletedWritesNothing) {
+  create_with({1, 2});
+  close(*file_);
+  auto bytes = data_bytes();
+  put_dword(bytes, 9, 2);   // deleted count = slot count
+  put_dword(bytes, 25, 0);  // last and first live record 0, as for an empty file
+  put_dword(bytes, 29, 0);
+  write_bytes(full("FREQS.DAT"), bytes);
+  open(*file_);
+  ASSERT_EQ(runtime::error_code(), 0);
+  get(*file_, 1);  // the slot itself is live
+  ASSERT_EQ(runtime::error_code(), 0);
+  const Fatal fatal = fatal_of([&] { remove(*file_); });
+  EXPECT_EQ(fatal.code, 36);
+  EXPECT_EQ(data_bytes(), bytes);
+}
+
 TEST_F(FileTest, AFreeChainThatLoopsEndsAtTheFirstLiveSlot) {
   create_with({1, 2, 3});
   get(*file_, 2);

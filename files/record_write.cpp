@@ -184,6 +184,9 @@ void remove(File& file) {
 
   const RecordPosition position = state.current;
   DataFileHeader& header = state.header;
+  // A live record in a file whose header counts every slot deleted: the header lies, and one
+  // more deleted slot would make the counts impossible.
+  if (header.deleted_count >= header.slot_count) fatal_invalid_data_file(state.full_name);
   SlotPrefix prefix = state.prefix;
   prefix.status =
       static_cast<std::uint8_t>((prefix.status | slot_status::kDeleted) & ~slot_status::kHeld);
