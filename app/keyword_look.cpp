@@ -19,11 +19,6 @@ using namespace screen;
 
 constexpr ScreenVariable KEYWORD_DISPLAY{1};
 
-Item with_variable(Item item, runtime::Variable variable) {
-  item.variable = std::move(variable);
-  return item;
-}
-
 const Layout& layout() {
   const char h = '\xCD';  // ═
   const std::string sides = "\xBA" + run(0, 35) + "\xBA";
@@ -36,7 +31,7 @@ const Layout& layout() {
                                  text(2, 6, "Select Keyword to Search for", 0x0B),
                                  display(3, 15, KEYWORD_DISPLAY, kString10Picture, 0x0B),
                                  entry(2, 34),
-                                 with_variable(entry(3, 15), runtime::Variable(SEARCH_KEYWORD)),
+                                 entry(3, 15, runtime::Variable(SEARCH_KEYWORD)),
                                  entry(3, 25),
                              }};
   return layout;

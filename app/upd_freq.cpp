@@ -27,11 +27,6 @@ constexpr int kKeywordField = 7;
 constexpr Colour kOnColumn{0, item_flag::kUnder | item_flag::kSelectedReverse};
 constexpr std::uint16_t kTextOptions = entry_option::kUpperCase | entry_option::kTrim;
 
-Item with_variable(Item item, runtime::Variable variable) {
-  item.variable = std::move(variable);
-  return item;
-}
-
 const Layout& layout() {
   const char h = '\xCD';  // ═
   const std::string box_top = "\xC9" + run(h, 36) + "\xBB";
@@ -85,7 +80,7 @@ const Layout& layout() {
               .with_flags(kTextOptions),
           entry(9, 16, kString15Picture, FRE.USAGE.variable(), kOnColumn, 0)
               .with_flags(kTextOptions),
-          with_variable(entry(10, 16), FRE.KEYWORD.variable()),
+          entry(10, 16, FRE.KEYWORD.variable()),
           entry(10, 26),
           pause(10, 26, "", kUnder, 0),
       }};

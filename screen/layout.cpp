@@ -100,8 +100,10 @@ Item repeat(int rows, int columns, int row_step, int column_step, runtime::Varia
   return item;
 }
 
-Item entry(int row, int column) {
-  return make(ItemKind::kEntryField, row, column, kUnder);
+Item entry(int row, int column, runtime::Variable variable) {
+  Item item = make(ItemKind::kEntryField, row, column, kUnder);
+  item.variable = std::move(variable);
+  return item;
 }
 
 Item entry(int row, int column, const Picture& picture, runtime::Variable variable, Colour colour,

@@ -152,8 +152,9 @@ Item coded_text(int row, int column, std::string coded, Colour colour);
 Item string_variable(int row, int column, ScreenVariable name, int length, Colour colour);
 Item display(int row, int column, ScreenVariable name, const Picture& picture, Colour colour);
 Item repeat(int rows, int columns, int row_step, int column_step, runtime::Variable index = {});
-// An entry field without picture or variable: it completes at once (a control point).
-Item entry(int row, int column);
+// An entry field without picture: it completes at once (a control point). The variable, when
+// given, is the one SHOWFIELDS and SAVEFIELDS name for the field.
+Item entry(int row, int column, runtime::Variable variable = {});
 Item entry(int row, int column, const Picture& picture, runtime::Variable variable, Colour colour,
            Colour selected);
 Item pause(int row, int column, std::string_view prompt, Colour colour, Colour selected);
