@@ -32,6 +32,8 @@ struct TimeoutCase {
   std::string tail;
   std::uint32_t ticks;
 };
+// Test names show the command tail (the default would print the struct's bytes).
+void PrintTo(const TimeoutCase& c, std::ostream* out) { *out << c.tail; }
 
 class BlankTimeout : public testing::TestWithParam<TimeoutCase> {};
 
@@ -51,6 +53,7 @@ struct SwitchCase {
   std::string tail;
   bool sound, numlock, enhanced, halt_pause, stop_suppressed;
 };
+void PrintTo(const SwitchCase& c, std::ostream* out) { *out << c.tail; }
 
 class SettingsTable : public testing::TestWithParam<SwitchCase> {};
 
