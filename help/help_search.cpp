@@ -1,5 +1,6 @@
 // Finding the help file: the current directory, the directories of PATH, the program's own
-// directory, then the installed data directory.
+// directory, the data directory of an install beside it (../share/freqlist), then the data
+// directory the program was configured for.
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,10 @@ std::vector<fs::path> search_directories() {
   }
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) directories.push_back(program.parent_path());
+  if (!error) {
+    directories.push_back(program.parent_path());
+    directories.push_back(program.parent_path().parent_path() / "share" / "freqlist");
+  }
   if (std::string_view(FREQLIST_DATA_DIR).size() > 0) directories.emplace_back(FREQLIST_DATA_DIR);
   return directories;
 }
