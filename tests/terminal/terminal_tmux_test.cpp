@@ -5,35 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "tests/terminal/probe_screen.h"
+#include "tests/terminal/tmux_session.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-std::string run(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
-
-bool tmux_available() {
-  return run("tmux -V 2>/dev/null").starts_with("tmux");
-}
 
 // One cell as tmux shows it: the glyph, ANSI colour numbers (-1 for the default) and blink.
 struct ShownCell {
@@ -79,50 +62,36 @@ std::vector<std::vector<ShownCell>> parse_capture(const std::string& capture) {
   return rows;
 }
 
-// A tmux server of our own running the probe.
-class Tmux {
+// The probe in a tmux session of its own, writing the key codes it reads to a log file.
+class Tmux : public tmux_test::TmuxSession {
  public:
-  Tmux(int columns, int rows)
-      : socket_("freqlist-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_)),
-        log_(testing::TempDir() + socket_ + ".log") {
-    std::remove(log_.c_str());
-    tmux("-f /dev/null new-session -d -x " + std::to_string(columns) + " -y " +
-         std::to_string(rows) + " 'env -u COLORTERM -u NO_COLOR " + TERMINAL_PROBE + " " + log_ +
-         "'");
-  }
-  ~Tmux() {
-    tmux("kill-server");
-    std::remove(log_.c_str());
-  }
-  std::string tmux(const std::string& arguments) const {
-    return run("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
-  }
-  std::string capture() const { return tmux("capture-pane -p -e"); }
-  std::string text() const { return tmux("capture-pane -p"); }
-  void send(const std::string& hex_bytes) const { tmux("send-keys -H " + hex_bytes); }
-  // Waits until the plain text shows `wanted`.
-  bool shows(const std::string& wanted) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
-      if (text().find(wanted) != std::string::npos) return true;
-    }
-    return false;
-  }
+  Tmux(int columns, int rows) : Tmux(columns, rows, fresh_log()) {}
+  ~Tmux() { std::remove(log_.c_str()); }
+
   std::vector<std::string> logged(std::size_t at_least) const {
     std::vector<std::string> lines;
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
+    tmux_test::eventually([&] {
       lines.clear();
       std::ifstream log{log_};
       for (std::string line; std::getline(log, line);) lines.push_back(line);
-      if (lines.size() >= at_least) break;
-    }
+      return lines.size() >= at_least;
+    });
     return lines;
   }
 
  private:
-  static inline int count_ = 0;
-  std::string socket_, log_;
+  Tmux(int columns, int rows, std::string log)
+      : TmuxSession(columns, rows,
+                    std::string("env -u COLORTERM -u NO_COLOR ") + TERMINAL_PROBE + " " + log),
+        log_(std::move(log)) {}
+  static std::string fresh_log() {
+    static int count = 0;
+    std::string log = testing::TempDir() + "freqlist-probe-" + std::to_string(getpid()) + "-" +
+                      std::to_string(++count) + ".log";
+    std::remove(log.c_str());
+    return log;
+  }
+  std::string log_;
 };
 
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -132,7 +101,7 @@ const std::string kBoxGlyph{platform::cp437::to_utf8(0xC9)};
 class TerminalInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tmux_available()) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
   }
 };
 
