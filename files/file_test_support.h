@@ -1,8 +1,11 @@
 #pragma once
-// For tests of the files engine: a fresh current directory per test, a headless machine for
-// the clock, the fatal error report caught as a value, and raw access to file bytes.
+// For tests of the files engine: a fresh current directory per test (named after the process,
+// so that test runs of several builds at once never remove each other's directory from under
+// them), a headless machine for the clock, the fatal error report caught as a value, and raw
+// access to file bytes.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,10 +39,9 @@ class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_directory_ = std::filesystem::current_path();
-    directory_ =
-        std::filesystem::temp_directory_path() /
-        ("freqlist_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("freqlist_files_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
     std::filesystem::current_path(directory_);
