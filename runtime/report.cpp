@@ -287,8 +287,7 @@ void print(std::string_view text) {
 
 void print(double value) {
   clear_error();
-  const std::string text = screen::format(screen::string_picture(screen::kMaxPictureWidth), value);
-  spool_for_printer(as_bytes(trim_right(text)));
+  spool_for_printer(as_bytes(screen::number_text(value)));
 }
 
 void close_report(Report& report) {

@@ -6,7 +6,6 @@
 #include "platform/machine.h"
 #include "runtime/error_state.h"
 #include "runtime/fatal_report.h"
-#include "runtime/fixed_string.h"
 #include "runtime/program_end.h"
 #include "runtime/settings.h"
 #include "runtime/version.h"
@@ -117,8 +116,7 @@ void stop(std::string_view reason) {
 }
 
 void stop(double reason) {
-  const std::string text = screen::format(screen::string_picture(screen::kMaxPictureWidth), reason);
-  stop(trim_right(text));
+  stop(screen::number_text(reason));
 }
 
 void check_break_while_waiting() {

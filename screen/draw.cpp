@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 
 #include "platform/machine.h"
@@ -37,12 +36,6 @@ Area edge_area(Arg row, Arg column, Arg rows, Arg columns) {
   const int height = rows.value_or(0) == 0 ? platform::kRows - r + 1 : *rows;
   const int width = columns.value_or(0) == 0 ? platform::kColumns - c + 1 : *columns;
   return clamp_area({r, c, height, width});
-}
-
-std::string number_text(double number) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
-  return {buffer.data(), result.ptr};
 }
 
 }  // namespace

@@ -364,13 +364,6 @@ std::string format_time(const Picture& p, double value) {
   return text;
 }
 
-std::string number_text(double value) {
-  if (!std::isfinite(value)) return {};
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
-
 // ---- reading back --------------------------------------------------------------------
 
 char char_at(std::string_view text, std::size_t i) {
@@ -549,6 +542,13 @@ double read_pattern(const Picture& p, std::string_view text) {
 }
 
 }  // namespace
+
+std::string number_text(double value) {
+  if (!std::isfinite(value)) return {};
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
 
 std::string format(const Picture& picture, double value) {
   switch (picture.kind) {

@@ -129,6 +129,9 @@ constexpr Picture string_picture(std::size_t width);
 std::string format(const Picture& picture, double value);
 std::string format(const Picture& picture, std::string_view text);
 std::string format(const Picture& picture, const runtime::Variable& value);
+// A number's plain decimal text, the shortest that reads back as the same number ("146.52",
+// "-3", "1e+20"); empty for infinities and NaN. What a string picture shows of a number.
+std::string number_text(double value);
 
 // Reads typed or shown text back: a number for numeric, scientific and pattern pictures,
 // a standard date or time (0 when invalid) for date and time pictures. A string picture
