@@ -1,11 +1,12 @@
 #pragma once
-// The node cache of one key (CACHE): copies of nodes by node number. Writes go through the
-// cache to disk, so it never holds a change the file lacks.
+// The nodes of one key kept in memory, by node number: every node the tree reads or writes
+// while there is room, and the nodes CACHE asks for. Writes go through the cache to disk, so
+// it never holds a change the file lacks; while the key file is open with deny write, nobody
+// else changes it.
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 #include "files/key_node.h"
 
@@ -14,23 +15,22 @@ namespace files {
 class NodeCache {
  public:
   // `capacity` nodes at most are kept.
-  explicit NodeCache(std::size_t capacity);
+  explicit NodeCache(std::size_t capacity) : capacity_(capacity) {}
 
   std::size_t size() const { return nodes_.size(); }
-  bool full() const { return nodes_.size() >= capacity_; }
   const Node* find(NodeNumber number) const;
-  // Pre: !full() and `number` not yet cached.
-  void add(NodeNumber number, const Node& node);
-  // The cached copy (if any) becomes `node`.
-  void update(NodeNumber number, const Node& node);
+  // The cached copy becomes `node`; a node not cached yet is added while there is room.
+  void keep(NodeNumber number, const Node& node);
+  void forget(NodeNumber number) { nodes_.erase(number); }
+  void clear() { nodes_.clear(); }
 
   // Memory taken per cached node, to turn amounts of memory into nodes.
   static constexpr std::size_t kBytesPerNode = sizeof(Node) + 4 * sizeof(void*);
 
  private:
-  // By node number (not a table as long as the node count: the count comes from the file).
-  std::unordered_map<NodeNumber, std::size_t> slot_of_;
-  std::vector<Node> nodes_;
+  // Nothing is reserved up front: the nodes come from the file, which may claim more than it
+  // holds.
+  std::unordered_map<NodeNumber, Node> nodes_;
   std::size_t capacity_;
 };
 

@@ -14,9 +14,12 @@ namespace {
 
 constexpr runtime::ErrorCode kInvalidKeyFile = 38;
 
-// How many nodes CACHE keeps for `amount`, before the caps of the tree and of memory.
+// The nodes that fit in the cache memory.
+constexpr std::size_t kCacheCapacity = kCacheMemory / NodeCache::kBytesPerNode;
+
+// How many nodes CACHE loads for `amount`, before the cap of the tree.
 std::size_t cache_nodes_for(double amount) {
-  constexpr double kFit = double{kCacheMemory} / NodeCache::kBytesPerNode;
+  constexpr double kFit = double{kCacheCapacity};
   const double nodes = amount <= 1      ? amount * kFit
                        : amount <= 1000 ? amount
                                         : amount / NodeCache::kBytesPerNode;
@@ -39,7 +42,10 @@ void KeyCursor::reset() {
 }
 
 KeyFile::KeyFile(KeyLayout layout, std::string full_name)
-    : layout_(std::move(layout)), full_name_(std::move(full_name)), root_(layout_.entry_size()) {}
+    : layout_(std::move(layout)),
+      full_name_(std::move(full_name)),
+      root_(layout_.entry_size()),
+      cache_(std::make_unique<NodeCache>(kCacheCapacity)) {}
 
 KeyFile::~KeyFile() = default;
 
@@ -195,41 +201,39 @@ std::uint32_t KeyFile::ordinal(RecordPosition position) {
 
 void KeyFile::cache(double amount) {
   if (!(amount > 0) || !open_) return;
-  drop_cache();
   if (header_.levels < 2 || header_.node_count < 2) return;
   const std::size_t wanted = std::min<std::size_t>(cache_nodes_for(amount), header_.node_count - 1);
-  if (wanted == 0) return;
-  cache_ = std::make_unique<NodeCache>(wanted);
 
-  // Breadth-first below the root: its children left to right, then theirs.
+  // Breadth-first below the root: its children left to right, then theirs; each node loaded
+  // is kept in the cache.
   struct Pending {
     NodeNumber node;
     int level;
   };
   std::deque<Pending> pending;
+  std::size_t loaded = 0;
   KeyTree tree(*this, nullptr);
   const auto queue_children = [&](const Node& node, int level) {
-    for (std::size_t i = 0; i < node.count() && cache_->size() + pending.size() < wanted; ++i) {
+    for (std::size_t i = 0; i < node.count() && loaded + pending.size() < wanted; ++i) {
       pending.push_back({node.pointer(i), level - 1});
     }
   };
   queue_children(root_, header_.levels);
-  while (!pending.empty() && !cache_->full()) {
+  while (!pending.empty()) {
     const Pending next = pending.front();
     pending.pop_front();
-    if (next.node == header_.root || cache_->find(next.node)) continue;
     const Node node = tree.load(next.node);
-    cache_->add(next.node, node);
+    ++loaded;
     if (next.level > 1) queue_children(node, next.level);
   }
 }
 
 void KeyFile::drop_cache() {
-  cache_.reset();
+  cache_->clear();
 }
 
 std::size_t KeyFile::cached_nodes() const {
-  return cache_ ? cache_->size() : 0;
+  return cache_->size();
 }
 
 Node KeyFile::read_node(NodeNumber number) {

@@ -142,7 +142,8 @@ class KeyFile {
 
   // Keeps nodes in memory, breadth-first below the root: `amount` <= 0 nothing; up to 1 that
   // fraction of the cache memory; up to 1000 that many nodes; above that a number of bytes.
-  // At most node count - 1 nodes; nothing for a tree of one level. Replaces an old cache.
+  // At most node count - 1 nodes; nothing for a tree of one level. Every other node read or
+  // written is kept too while the cache memory lasts (nothing on disk changes).
   void cache(double amount);
   void drop_cache();
   std::size_t cached_nodes() const;

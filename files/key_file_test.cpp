@@ -340,6 +340,7 @@ TEST_F(KeyFileTest, SearchOfAnEmptyKeyIsPastEndNowhere) {
 
 TEST_F(KeyFileTest, CursorReadsANodeOnlyWhenCrossingLeaves) {
   for (RecordPosition p = 1; p <= 200; ++p) add(1000000 + p, p);
+  key.key.drop_cache();  // the adds kept every node they wrote
   KeyCursor cursor;
   ASSERT_TRUE(key.key.first(cursor));
   const int reads_at_start = key.storage->reads;

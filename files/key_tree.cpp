@@ -37,14 +37,13 @@ void KeyTree::failed_io() const {
 Node KeyTree::load(NodeNumber number) {
   if (number == 0 || number > header().node_count) damaged("ERROR IN GETNODE");
   if (number == header().root) return key_.root_;
-  if (key_.cache_) {
-    if (const Node* cached = key_.cache_->find(number)) return *cached;
-  }
+  if (const Node* cached = key_.cache_->find(number)) return *cached;
   if (const Node* met = touched(number)) return *met;
   Node node(key_.layout_.entry_size());
   const auto read = key_.storage_->read_at(std::uint64_t{number} * kBlockSize, node.block());
   if (!read) failed_io();
   if (*read != kBlockSize || node.count() > capacity()) damaged("ERROR IN GETNODE");
+  key_.cache_->keep(number, node);
   remember(number, node);
   return node;
 }
@@ -68,8 +67,13 @@ void KeyTree::remember(NodeNumber number, const Node& node) {
 
 void KeyTree::store(NodeNumber number, const Node& node) {
   if (number == 0 || number > header().node_count) damaged("ERROR IN PUTNODE");
-  if (number == header().root) key_.root_ = node;
-  if (key_.cache_) key_.cache_->update(number, node);
+  // The root lives in the key's node buffer alone, so no stale copy of it outlives a new root.
+  if (number == header().root) {
+    key_.root_ = node;
+    key_.cache_->forget(number);
+  } else {
+    key_.cache_->keep(number, node);
+  }
   remember(number, node);
   if (!key_.storage_->write_at(std::uint64_t{number} * kBlockSize, node.block())) failed_io();
   if (sequence_ && sequence_->leaf_ == number) {

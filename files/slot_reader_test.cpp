@@ -12,13 +12,16 @@ namespace {
 // Writes (as the engine does: through the file, then wrote()) and reads at random offsets,
 // some beyond the end so the file grows with gaps; every read through the reader must give
 // exactly what the file holds.
-TEST(SlotReaderTest, ReadsMatchTheFileThroughGrowthAndRewrites) {
+// Both with room for the whole file and with room for three blocks (loads evict).
+class SlotReaderTest : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(SlotReaderTest, ReadsMatchTheFileThroughGrowthAndRewrites) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("slot_reader_" + std::to_string(getpid())))
           .string();
   platform::DosFile file = platform::DosFile::create(path);
   ASSERT_TRUE(file.is_open());
-  SlotReader reader;
+  SlotReader reader(GetParam());
   constexpr unsigned kSeed = 20261220;
   std::mt19937 random(kSeed);
   std::uint64_t length = 0;
@@ -43,6 +46,9 @@ TEST(SlotReaderTest, ReadsMatchTheFileThroughGrowthAndRewrites) {
   }
   std::filesystem::remove(path);
 }
+
+INSTANTIATE_TEST_SUITE_P(Budgets, SlotReaderTest,
+                         ::testing::Values(SlotReader::machine_blocks(), std::size_t{3}));
 
 }  // namespace
 }  // namespace files
