@@ -87,9 +87,9 @@ constexpr std::array<Choice, 4> kChoices{{
     {LanguageText::kIgnoreLine, 2, platform::CriticalAnswer::kIgnore, false},
 }};
 
+// The prompt's lines over the box that SystemWindow draws.
 void draw_prompt(const platform::CriticalError& error) {
   const std::uint8_t colour = screen::system_window_attribute();
-  screen::draw_system_window(kTop, kLeft, kRows, kColumns);
   screen::write_text(kErrorRow, kTextColumn, error_line(error), colour);
   screen::write_text(kErrorTextRow, kTextColumn, error_text(error), colour);
   screen::write_text(kActionRow, kTextColumn, text(LanguageText::kAction), colour);
@@ -123,10 +123,10 @@ const Choice* choice_of(screen::KeyCode key) {
   return nullptr;
 }
 
-}  // namespace
-
-platform::CriticalAnswer critical_error_prompt(const platform::CriticalError& error) {
-  const screen::SavedRectangle under = screen::save_system_window(kTop, kLeft, kRows, kColumns);
+// Shows the prompt until a key names a choice that applies, writes the choice as the
+// answer, and puts the screen back.
+const Choice& read_choice(const platform::CriticalError& error) {
+  const screen::SystemWindow window(kTop, kLeft, kRows, kColumns);
   draw_prompt(error);
   platform::DisplayMemory& display = platform::machine().display();
   const Choice* chosen = nullptr;
@@ -145,12 +145,18 @@ platform::CriticalAnswer critical_error_prompt(const platform::CriticalError& er
   screen::write_text(kActionRow, kAnswerColumn, text(chosen->line),
                      screen::system_window_attribute());
   screen::set_cursor_shape(screen::CursorShape::kHidden);
-  screen::restore_rectangle(under);
-  if (chosen->answer == platform::CriticalAnswer::kAbort) {
+  return *chosen;
+}
+
+}  // namespace
+
+platform::CriticalAnswer critical_error_prompt(const platform::CriticalError& error) {
+  const Choice& chosen = read_choice(error);
+  if (chosen.answer == platform::CriticalAnswer::kAbort) {
     set_error_code(kCriticalErrorAbort);
     throw ProgramEnd{0};
   }
-  return chosen->answer;
+  return chosen.answer;
 }
 
 }  // namespace runtime

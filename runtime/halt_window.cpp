@@ -63,8 +63,8 @@ void draw_message_area() {
   }
 }
 
-void draw_window() {
-  screen::draw_system_window(kTop, kLeft, kRows, kColumns);
+// The window's contents over the box that SystemWindow draws.
+void draw_title_and_messages() {
   const int title_column = kLeft + (kColumns + 1 - static_cast<int>(kTitle.size())) / 2;
   screen::write_text(kTitleRow, title_column, kTitle, screen::system_window_attribute());
   draw_message_area();
@@ -103,8 +103,8 @@ void end_line(std::string_view collected) {
 
 void write_to_halt_window(std::string_view text) {
   HaltWindowState& halt = state();
-  const screen::SavedRectangle under = screen::save_system_window(kTop, kLeft, kRows, kColumns);
-  draw_window();
+  const screen::SystemWindow window(kTop, kLeft, kRows, kColumns);
+  draw_title_and_messages();
   std::string collected;
   for (const char c : text) {
     if (c == '\r') continue;
@@ -122,17 +122,15 @@ void write_to_halt_window(std::string_view text) {
   put_on_entry_line(collected);
   halt.column += static_cast<int>(collected.size());
   halt.pending = true;
-  screen::restore_rectangle(under);
 }
 
 void show_pending_halt_messages() {
   HaltWindowState& halt = state();
   if (!halt.pending || halt.showing) return;
   halt.showing = true;
-  const screen::SavedRectangle under = screen::save_system_window(kTop, kLeft, kRows, kColumns);
-  draw_window();
+  const screen::SystemWindow window(kTop, kLeft, kRows, kColumns);
+  draw_title_and_messages();
   show_prompt_and_wait(true);
-  screen::restore_rectangle(under);
   halt.pending = false;
   halt.showing = false;
 }
