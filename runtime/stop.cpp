@@ -32,7 +32,7 @@ constexpr std::size_t kQuotedBelow = 252;
 constexpr std::size_t kReasonLimit = 46;
 constexpr ErrorCode kUserAbortedByBreak = 70;
 
-constexpr screen::KeyCode kCtrlQ = screen::kCtrlBase + 'Q';
+constexpr screen::KeyCode kCtrlQ = screen::ctrl('Q');
 
 // While the stop window waits, a further Ctrl-Break ends the program at once, the window
 // still up.
@@ -72,26 +72,32 @@ void centre(int row, int left, int span, std::string_view text) {
                      screen::system_window_attribute());
 }
 
+// True for Esc, Ctrl-Esc or Ctrl-Q (quit), false for Enter or Ctrl-Enter (continue); any
+// other key beeps.
+bool read_quit_or_continue() {
+  for (;;) {
+    const screen::KeyCode key = screen::read_key();
+    if (key == screen::kEsc || key == screen::kCtrlEsc || key == kCtrlQ) return true;
+    if (key == screen::kEnter || key == screen::kCtrlEnter) return false;
+    screen::beep();
+  }
+}
+
 void show_stop_window(std::string_view reason) {
   if (settings().stop_suppressed) return;
   screen::take_break();
   const KeyboardStateSaved keyboard;
+  // Saved and restored by hand, not by a SystemWindow: a second Ctrl-Break ends the program
+  // with the window still up.
   const screen::SavedRectangle under = screen::save_system_window(kTop, kLeft, kRows, kColumns);
   screen::draw_system_window(kTop, kLeft, kRows, kColumns);
   centre(kTitleRow, kLeft, kColumns + 1, "Program Stop  " + std::string(kVersionText));
   centre(kReasonRow, kLeft + 2, 47, reason);
   screen::write_text(kPromptRow, kPromptColumn, kPrompt, screen::system_window_attribute());
   screen::set_cursor_shape(screen::CursorShape::kHidden);
-  for (;;) {
-    const screen::KeyCode key = screen::read_key();
-    if (key == screen::kEsc || key == screen::kCtrlEsc || key == kCtrlQ) {
-      screen::restore_rectangle(under);
-      throw ProgramEnd{0};
-    }
-    if (key == screen::kEnter || key == screen::kCtrlEnter) break;
-    screen::beep();
-  }
+  const bool quit = read_quit_or_continue();
   screen::restore_rectangle(under);
+  if (quit) throw ProgramEnd{0};
 }
 
 }  // namespace
