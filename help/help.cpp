@@ -67,7 +67,7 @@ std::optional<TopicName> current_topic() {
 }
 
 bool handle_help_key(platform::KeyCode key) {
-  if (key != screen::kFunctionBase + 1 && key != screen::kShiftFunctionBase + 1) return false;
+  if (key != screen::kF1 && key != screen::kShiftF1) return false;
   const auto topic = current_topic();
   if (!topic) return false;
   const screen::Area area = screen::current_area();

@@ -27,20 +27,10 @@ using runtime::LanguageText;
 // The history keeps this many pages; older ones are dropped first.
 constexpr std::size_t kHistoryLimit = 64;
 
-constexpr KeyCode kCtrlQ = screen::kCtrlBase + 'Q';
-constexpr KeyCode kF1 = screen::kFunctionBase + 1;
-constexpr KeyCode kShiftF1 = screen::kShiftFunctionBase + 1;
+constexpr KeyCode kCtrlQ = screen::ctrl('Q');
 
 // The message box: 3 rows by 40 columns at row 9, column 20.
 constexpr int kMessageRow = 9, kMessageColumn = 20, kMessageRows = 3, kMessageColumns = 40;
-
-bool is_function_key(KeyCode key) {
-  for (KeyCode base : {screen::kFunctionBase, screen::kCtrlFunctionBase, screen::kAltFunctionBase,
-                       screen::kShiftFunctionBase}) {
-    if (key > base && key <= base + 12) return true;
-  }
-  return false;
-}
 
 platform::DisplayMemory& display() {
   return platform::machine().display();
@@ -165,8 +155,8 @@ class HelpWindow {
           history_.pop_back();
           return show(previous);
         }
-      case kF1:
-      case kShiftF1:
+      case screen::kF1:
+      case screen::kShiftF1:
         if (history_.empty()) {
           screen::beep();
           return true;
@@ -202,9 +192,9 @@ class HelpWindow {
       default:
         break;
     }
-    if (is_function_key(key)) {
+    if (screen::function_key_number(key) != 0) {
       screen::beep();
-    } else if (key >= 1 && key <= 255) {
+    } else if (screen::is_character(key)) {
       const int found =
           page_ ? next_link_with_letter(page_->links, selected_, static_cast<std::uint8_t>(key))
                 : -1;
