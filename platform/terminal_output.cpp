@@ -108,10 +108,12 @@ void TerminalOutput::render(const DisplayMemory& display, TerminalSize size, std
     known_ = false;
   }
   std::string body;
-  if (!known_) {
+  if (!known_) {  // after a resume the terminal also shows its own cursor again
     body += kClear;
     pen_.reset();
     cursor_.reset();
+    cursor_visible_.reset();
+    cursor_style_.reset();
   }
   if (view == TerminalView::kTooSmall) {
     if (!known_) {

@@ -249,6 +249,35 @@ TEST(TerminalOutput, CursorShapesBecomeTerminalStyles) {
   EXPECT_EQ(frame.find("2026"), std::string::npos);
 }
 
+// A resume gives the terminal its own cursor back (shown, in the user's shape): the frame
+// after it must set the program's cursor again, though display memory did not change.
+TEST(TerminalOutput, FrameAfterInvalidateSetsTheCursorAgain) {
+  struct Case {
+    std::uint16_t shape;
+    bool visible;
+    int style;  // 0: none sent
+  };
+  const Case cases[] = {
+      {cursor_shape::kHidden, false, 0},
+      {cursor_shape::kInsert, true, 1},
+  };
+  for (const Case& c : cases) {
+    TerminalOutput output{{}};
+    DisplayMemory d;
+    d.cursor_shape = c.shape;
+    std::string frame;
+    output.render(d, {25, 80}, frame);
+    output.invalidate();
+    ScreenReader screen{25, 80};
+    screen.feed("\x1b[0 q\x1b[?25h");  // what giving the terminal back leaves
+    frame.clear();
+    output.render(d, {25, 80}, frame);
+    screen.feed(frame);
+    EXPECT_EQ(screen.cursor_visible, c.visible) << std::hex << c.shape;
+    EXPECT_EQ(screen.cursor_style, c.style) << std::hex << c.shape;
+  }
+}
+
 TEST(TerminalColours, PcColoursInEachMode) {
   struct Case {
     ColourMode mode;
