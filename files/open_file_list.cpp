@@ -50,12 +50,6 @@ bool is_open_file_name(std::string_view full_name) {
                      [full_name](const OpenFileEntry& e) { return e.full_name == full_name; });
 }
 
-const OpenFileEntry* find_open_file(int handle) {
-  const auto found = std::find_if(entries().begin(), entries().end(),
-                                  [handle](const OpenFileEntry& e) { return e.handle == handle; });
-  return found == entries().end() ? nullptr : &*found;
-}
-
 void for_each_open_file(const std::function<void(const OpenFileEntry&)>& visit) {
   // A copy, so that a visitor may close files.
   const std::vector<OpenFileEntry> snapshot = entries();

@@ -24,12 +24,6 @@ Item Item::with_flags(std::uint16_t more) const {
   return copy;
 }
 
-Item Item::with_help(std::string_view topic) const {
-  Item copy = *this;
-  copy.help = topic;
-  return copy;
-}
-
 Item Item::back_to(int field) const {
   Item copy = *this;
   copy.back_field = field;

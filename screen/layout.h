@@ -129,10 +129,10 @@ struct Item {
   runtime::Variable variable;           // edited variable; a pause field's prompt
   int number = 0;                       // field number, filled by Layout
 
-  // Modifiers, so that a table row can say more: `entry(...).help("FREQ").back_to(2)`.
+  // Modifiers, so that a table row can say more:
+  //   entry(...).with_flags(entry_option::kTrim).back_to(2)
   Item in_group(int ordinal) const;
   Item with_flags(std::uint16_t more) const;
-  Item with_help(std::string_view topic) const;
   Item back_to(int field) const;
 
   bool is_field() const {
