@@ -110,7 +110,7 @@ void draw_prompt(const platform::CriticalError& error) {
 // The choice the key names, or nullptr. Letters compare in capitals through the letter
 // lists of the language block.
 const Choice* choice_of(screen::KeyCode key) {
-  if (key == 0 || key > 255) return nullptr;
+  if (!screen::is_character(key)) return nullptr;
   const LanguageBlock& block = language_block();
   const std::uint8_t capital = block.to_capital(static_cast<std::uint8_t>(key));
   const std::string_view letters = block.key_letters();
