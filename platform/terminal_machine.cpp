@@ -194,7 +194,10 @@ void TerminalMachine::take_signals() {
   if (arrived.termination != 0 && s.termination == 0) s.termination = arrived.termination;
   if (arrived.stop) {
     suspend();
-  } else if (arrived.resumed && s.active) {  // stopped from outside: take the terminal again
+  } else if (arrived.resumed && s.active) {
+    // Stopped from outside, with no chance to give the terminal back: undo the modes first,
+    // so that requests that stack (the kitty protocol's) stay balanced, then take them again.
+    give_back();
     take_over();
   }
   if (arrived.window_changed) read_size();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -171,6 +172,64 @@ TEST_F(TerminalMachineTest, TooSmallHoldsKeysAndRepaintsWhenLargeEnough) {
   const std::string frame = pty.shown();
   EXPECT_NE(frame.find("\x1b[1;1H\x1b[0;37;40mQ"), std::string::npos)
       << "row 2 on the terminal's first row: " << frame;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// The program in a child process of its own group, stopped (by Ctrl-Z, or from outside where
+// it cannot give the terminal back first) and continued, then ended with q. The terminal keeps
+// a stack of keyboard modes: every request must be undone exactly once.
+TEST_F(TerminalMachineTest, StoppedAndContinuedLeavesEveryModeUndone) {
+  enum class Stop { kCtrlZ, kFromOutside };
+  for (const Stop stop : {Stop::kCtrlZ, Stop::kFromOutside}) {
+    SCOPED_TRACE(stop == Stop::kCtrlZ ? "Ctrl-Z" : "SIGSTOP from outside");
+    PseudoTerminal terminal;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setpgid(0, 0);
+      signal(SIGTSTP, SIG_DFL);
+      TerminalMachine machine{{terminal.terminal(), terminal.terminal(), 50ms}, kXterm};
+      const KeyCode key = machine.wait_key(5000ms);  // Ctrl-Z is taken inside this wait
+      machine.restore();
+      _exit(key == 'q' ? 0 : 1);
+    }
+    std::string shown;
+    auto wait_for = [&](int options) {  // reads the terminal meanwhile, so the child never blocks
+      int status = 0;
+      for (int tries = 0; tries < 250; ++tries) {
+        shown += terminal.shown();
+        if (waitpid(child, &status, WNOHANG | options) == child) return status;
+      }
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    };
+    while (shown.find("\x1b[?2026l") == std::string::npos) shown += terminal.shown();
+    if (stop == Stop::kCtrlZ) {
+      terminal.type("\x1a");
+    } else {
+      kill(child, SIGSTOP);
+    }
+    const int stopped = wait_for(WUNTRACED);
+    ASSERT_TRUE(stopped != -1 && WIFSTOPPED(stopped));
+    kill(child, SIGCONT);
+    for (int i = 0; i < 10; ++i) shown += terminal.shown();  // the child settles in its wait
+    terminal.type("q");
+    const int ended = wait_for(0);
+    EXPECT_TRUE(ended != -1 && WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended;
+    shown += terminal.shown();
+    EXPECT_GE(occurrences(shown, "\x1b[>1u"), 2u) << "taken again on resume";
+    EXPECT_EQ(occurrences(shown, "\x1b[>1u"), occurrences(shown, "\x1b[<u"));
+    EXPECT_EQ(occurrences(shown, "\x1b[?1049h"), occurrences(shown, "\x1b[?1049l"));
+    EXPECT_TRUE(shown.ends_with(terminal_modes_off(kXterm)));
+  }
 }
 
 TEST_F(TerminalMachineTest, ClockTicksAtEighteenPointTwoASecond) {

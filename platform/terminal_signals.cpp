@@ -133,6 +133,7 @@ void stop_until_continued() {
   sigaction(SIGTSTP, &stop_default, &ours);
   raise(SIGTSTP);  // the process stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
+  resume_flag = 0;  // the SIGCONT that ended this stop is the caller's own resume
 }
 
 }  // namespace platform::terminal_signals

@@ -31,7 +31,8 @@ int wake_fd();
 Arrived take();
 
 // Stops the process as SIGTSTP's default would (unless SIGTSTP was ignored when the program
-// started) and returns once it is continued.
+// started) and returns once it is continued. The SIGCONT that continued it is not reported
+// by take(): the caller resumes on its own.
 void stop_until_continued();
 
 }  // namespace platform::terminal_signals
