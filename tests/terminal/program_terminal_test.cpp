@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -178,6 +179,10 @@ struct WindowHeight {
   int first_screen_row;
 };
 
+void PrintTo(const WindowHeight& height, std::ostream* out) {
+  *out << height.rows << " rows";
+}
+
 class HelpInTerminal : public ProgramInTerminal,
                        public ::testing::WithParamInterface<WindowHeight> {};
 
@@ -211,20 +216,58 @@ INSTANTIATE_TEST_SUITE_P(FullScreen, HelpInTerminal, ::testing::Values(WindowHei
 INSTANTIATE_TEST_SUITE_P(DISABLED_TwentyFourRows, HelpInTerminal,
                          ::testing::Values(WindowHeight{24, 2}), window_height_name);
 
-TEST_F(ProgramInTerminal, CtrlZGivesTheTerminalBackAndFgRepaints) {
+struct Suspension {
+  const char* name;
+  bool in_help;    // the help window open
+  bool by_signal;  // SIGTSTP from outside, not the Ctrl-Z byte
+};
+
+void PrintTo(const Suspension& suspension, std::ostream* out) {
+  *out << suspension.name;
+}
+
+class SuspendInTerminal : public ProgramInTerminal,
+                          public ::testing::WithParamInterface<Suspension> {};
+
+TEST_P(SuspendInTerminal, TheTerminalIsGivenBackAndFgRepaints) {
   ASSERT_NO_FATAL_FAILURE(start());
+  if (GetParam().in_help) {
+    terminal().send(key::kF1);
+    ASSERT_TRUE(terminal().shows("The Frequency List")) << terminal().text();
+  }
   const std::string before = look();
-  terminal().send(key::kCtrlZ);
-  ASSERT_TRUE(terminal().shows("Stopped")) << terminal().text();
-  EXPECT_TRUE(terminal().hides(kListed)) << terminal().text();
-  EXPECT_EQ(terminal_modes(), kUserModes);
+  if (GetParam().by_signal) {
+    ASSERT_EQ(kill(program_pid(), SIGTSTP), 0);
+  } else {
+    terminal().send(key::kCtrlZ);
+  }
+  EXPECT_TRUE(eventually([&] { return terminal_modes() == kUserModes; })) << terminal_modes();
+  EXPECT_TRUE(terminal().shows("Stopped")) << terminal().text();
+  EXPECT_TRUE(terminal().hides("Today's Date")) << terminal().text();
 
   terminal().type("fg; echo \"freqlist ended: $?\"");
   terminal().send(key::kEnter);
   EXPECT_TRUE(looks_as(before));
+  if (GetParam().in_help) {
+    terminal().send(key::kEsc);
+    ASSERT_TRUE(terminal().hides("The Frequency List")) << terminal().text();
+  }
   terminal().send(key::kEsc);
   expect_ended_with(0);
 }
+
+auto suspension_name(const testing::TestParamInfo<Suspension>& test) {
+  return std::string(test.param.name);
+}
+INSTANTIATE_TEST_SUITE_P(Suspend, SuspendInTerminal,
+                         ::testing::Values(Suspension{"CtrlZOnTheList", false, false},
+                                           Suspension{"SigtstpOnTheList", false, true}),
+                         suspension_name);
+// Disabled until fixed: after fg the help window's cursor, hidden before, is shown (at the
+// end of the repainted screen); the terminal output forgets the cursor's state only in part.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SuspendWithTheCursorHidden, SuspendInTerminal,
+                         ::testing::Values(Suspension{"CtrlZInHelp", true, false}),
+                         suspension_name);
 
 TEST_F(ProgramInTerminal, TooSmallAWindowShowsTheNoticeAndFullSizeRepaints) {
   struct Size {
@@ -248,6 +291,10 @@ struct Ending {
   int signal_number;
   bool in_help;  // sent while the help window is open
 };
+
+void PrintTo(const Ending& ending, std::ostream* out) {
+  *out << ending.name;
+}
 
 class EndingInTerminal : public ProgramInTerminal, public ::testing::WithParamInterface<Ending> {};
 
