@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "runtime/ascii_case.h"
 #include "runtime/fixed_string.h"
 
 namespace files {
@@ -45,9 +46,7 @@ bool is_reserved_extension(std::string_view extension) {
 
 std::string upper_case(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = runtime::ascii_capital(c);
   return out;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/ascii_case.h"
+
 namespace help {
 namespace {
 
@@ -124,8 +126,7 @@ TopicName topic_name(std::string_view text) {
   TopicName name;
   name.fill(' ');
   for (std::size_t i = 0; i < name.size() && i < text.size(); ++i) {
-    const char c = text[i];
-    name[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    name[i] = runtime::ascii_capital(text[i]);
   }
   return name;
 }

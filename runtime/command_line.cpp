@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/ascii_case.h"
+
 namespace runtime {
 namespace {
-
-char capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 bool ends_argument(char c) {
   return c == ' ' || c == ',' || c == '"';
@@ -95,7 +93,7 @@ ParsedCommandLine parse_command_tail(std::string_view tail) {
     for (std::size_t p = 0; p < kParameterCount; ++p) {
       const std::string_view after_slash = std::string_view(arguments[a]).substr(1);
       if (std::any_of(after_slash.begin(), after_slash.end(),
-                      [&](char c) { return capital(c) == kParameterLetters[p]; })) {
+                      [&](char c) { return ascii_capital(c) == kParameterLetters[p]; })) {
         set(p, " ");
       }
     }
@@ -105,7 +103,7 @@ ParsedCommandLine parse_command_tail(std::string_view tail) {
     for (std::size_t a = 0; a < arguments.size(); ++a) {
       const std::string& argument = arguments[a];
       const std::size_t equals = argument.find('=');
-      if (taken[a] || argument.empty() || capital(argument[0]) != kParameterLetters[p] ||
+      if (taken[a] || argument.empty() || ascii_capital(argument[0]) != kParameterLetters[p] ||
           equals == std::string::npos) {
         continue;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/ascii_case.h"
 #include "runtime/language_block.h"
 
 namespace runtime {
@@ -27,9 +28,7 @@ std::uint8_t collating_weight(std::uint8_t character) {
 }
 
 std::uint8_t fold_to_capital(std::uint8_t character) {
-  if (options_loaded()) return language_block().to_capital(character);
-  return character >= 'a' && character <= 'z' ? static_cast<std::uint8_t>(character - 'a' + 'A')
-                                              : character;
+  return options_loaded() ? language_block().to_capital(character) : ascii_capital(character);
 }
 
 int compare_strings(std::string_view a, std::string_view b) {

@@ -2,15 +2,15 @@
 
 #include <cassert>
 
+#include "runtime/ascii_case.h"
+
 namespace runtime {
 namespace {
 
 StartupSettings g_settings;
 
 std::size_t parameter_index(char letter) {
-  const char capital =
-      letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-  const std::size_t index = kParameterLetters.find(capital);
+  const std::size_t index = kParameterLetters.find(ascii_capital(letter));
   assert(index != std::string_view::npos && "not a start-up parameter letter");
   return index;
 }

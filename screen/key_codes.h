@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/machine.h"
+#include "runtime/ascii_case.h"
 
 namespace screen {
 
@@ -63,12 +64,10 @@ inline constexpr KeyCode kShiftFunctionBase = 3584;
 
 // Ctrl or Alt with a character; letters are given in either case and coded as capitals.
 constexpr KeyCode ctrl(char c) {
-  const char capital = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return static_cast<KeyCode>(kCtrlBase + static_cast<unsigned char>(capital));
+  return static_cast<KeyCode>(kCtrlBase + static_cast<unsigned char>(runtime::ascii_capital(c)));
 }
 constexpr KeyCode alt(char c) {
-  const char capital = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return static_cast<KeyCode>(kAltBase + static_cast<unsigned char>(capital));
+  return static_cast<KeyCode>(kAltBase + static_cast<unsigned char>(runtime::ascii_capital(c)));
 }
 // Function keys, n = 1..12.
 constexpr KeyCode function_key(int n) {
