@@ -6,9 +6,9 @@
 // Taking over the terminal: raw mode, the alternate screen and the keyboard modes of
 // terminal_modes.h; every one of them is given back, in reverse order, by restore() (the exit
 // sequence calls it; the destructor does too), on Ctrl-Z or SIGTSTP before the program stops
-// (and taken again on resume, with the screen repainted), and on a crash before the signal is
-// raised again. SIGTERM and SIGHUP make the next wait_key throw Terminated, so the top of the
-// program runs its exit sequence. Only one TerminalMachine exists at a time.
+// (and taken again on resume, with the screen repainted), and on a crash or another fatal signal
+// before it is raised again. SIGTERM and SIGHUP make the next wait_key throw Terminated, so the top
+// of the program runs its exit sequence. Only one TerminalMachine exists at a time.
 //
 //   platform::TerminalMachine terminal;          // throws std::system_error off a terminal
 //   platform::install_machine(&terminal);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/terminal_modes.h"
@@ -182,6 +184,19 @@ std::size_t occurrences(std::string_view text, std::string_view part) {
   return count;
 }
 
+// Waits (about five seconds at most, then kills it: -1) for the child to change as waitpid's
+// `options` ask, reading the terminal meanwhile so that the child never blocks on it.
+int wait_reading(PseudoTerminal& terminal, pid_t child, int options, std::string& shown) {
+  int status = 0;
+  for (int tries = 0; tries < 250; ++tries) {
+    shown += terminal.shown();
+    if (waitpid(child, &status, WNOHANG | options) == child) return status;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
 // The program in a child process of its own group, stopped (by Ctrl-Z, or from outside where
 // it cannot give the terminal back first) and continued, then ended with q. The terminal keeps
 // a stack of keyboard modes: every request must be undone exactly once.
@@ -201,16 +216,7 @@ TEST_F(TerminalMachineTest, StoppedAndContinuedLeavesEveryModeUndone) {
       _exit(key == 'q' ? 0 : 1);
     }
     std::string shown;
-    auto wait_for = [&](int options) {  // reads the terminal meanwhile, so the child never blocks
-      int status = 0;
-      for (int tries = 0; tries < 250; ++tries) {
-        shown += terminal.shown();
-        if (waitpid(child, &status, WNOHANG | options) == child) return status;
-      }
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    };
+    auto wait_for = [&](int options) { return wait_reading(terminal, child, options, shown); };
     while (shown.find("\x1b[?2026l") == std::string::npos) shown += terminal.shown();
     if (stop == Stop::kCtrlZ) {
       terminal.type("\x1a");
@@ -229,6 +235,34 @@ TEST_F(TerminalMachineTest, StoppedAndContinuedLeavesEveryModeUndone) {
     EXPECT_EQ(occurrences(shown, "\x1b[>1u"), occurrences(shown, "\x1b[<u"));
     EXPECT_EQ(occurrences(shown, "\x1b[?1049h"), occurrences(shown, "\x1b[?1049l"));
     EXPECT_TRUE(shown.ends_with(terminal_modes_off(kXterm)));
+  }
+}
+
+// A signal that ends the program without the exit sequence (a crash, or a signal whose
+// default is to end the process) still gives the terminal back first.
+TEST_F(TerminalMachineTest, FatalSignalsGiveTheTerminalBackFirst) {
+  for (const int fatal : {SIGSEGV, SIGABRT, SIGQUIT, SIGUSR1, SIGALRM}) {
+    SCOPED_TRACE(strsignal(fatal));
+    PseudoTerminal terminal;
+    termios before{};
+    tcgetattr(terminal.terminal(), &before);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      TerminalMachine machine{{terminal.terminal(), terminal.terminal(), 50ms}, kXterm};
+      raise(fatal);
+      _exit(0);
+    }
+    std::string shown;
+    const int status = wait_reading(terminal, child, 0, shown);
+    shown += terminal.shown();
+    EXPECT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == fatal) << status;
+    EXPECT_TRUE(shown.ends_with(terminal_modes_off(kXterm)));
+    termios after{};
+    tcgetattr(terminal.terminal(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
   }
 }
 

@@ -22,14 +22,17 @@ int pipe_fds[2] = {-1, -1};
 bool is_installed = false;
 bool stop_ignored = false;
 
-// For the crash handler: set before any handler is installed, never changed while installed.
+// For the fatal signal handler: set before it is installed, never changed while installed.
 int crash_fd = -1;
 termios crash_settings{};
 char crash_text[256];
 std::size_t crash_length = 0;
 
 constexpr int kNoted[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end the process without the exit sequence: the crashes, and the others whose
+// default is to end it (SIGPIPE is left to the printer, which holds it back while it writes).
+constexpr int kFatal[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGQUIT, SIGTRAP,
+                          SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM};
 struct sigaction previous[NSIG];
 
 void on_signal(int signal_number) {
@@ -56,7 +59,7 @@ void on_signal(int signal_number) {
   errno = saved_errno;
 }
 
-void on_crash(int signal_number) {
+void on_fatal_signal(int signal_number) {
   [[maybe_unused]] const ssize_t written = write(crash_fd, crash_text, crash_length);
   tcsetattr(crash_fd, TCSANOW, &crash_settings);
   sigaction(signal_number, &previous[signal_number], nullptr);
@@ -86,14 +89,17 @@ void install(int terminal_fd, const termios& saved, std::string_view reset_text)
   }
   for (int s : kNoted) catch_signal(s, on_signal, SA_RESTART);
   stop_ignored = previous[SIGTSTP].sa_handler == SIG_IGN;
-  for (int s : kCrashes) catch_signal(s, on_crash, SA_NODEFER);
+  for (int s : kFatal) {
+    catch_signal(s, on_fatal_signal, SA_NODEFER);
+    if (previous[s].sa_handler == SIG_IGN) sigaction(s, &previous[s], nullptr);  // stays ignored
+  }
   is_installed = true;
 }
 
 void uninstall() {
   if (!is_installed) return;
   for (int s : kNoted) sigaction(s, &previous[s], nullptr);
-  for (int s : kCrashes) sigaction(s, &previous[s], nullptr);
+  for (int s : kFatal) sigaction(s, &previous[s], nullptr);
   is_installed = false;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The signals of a terminal program, caught for the terminal machine. The handlers only note
 // what arrived and wake the machine's poll through a self-pipe; the machine reacts when it
-// next waits. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) first gives the terminal
-// back, writing the prepared reset text and the saved settings (both async-signal-safe), then
-// raises the signal again for its previous handler.
+// next waits. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or another signal that ends
+// the process (SIGQUIT, SIGUSR1, SIGALRM, ...) first gives the terminal back, writing the
+// prepared reset text and the saved settings (both async-signal-safe), then raises the signal
+// again for its previous handler.
 
 #include <termios.h>
 
@@ -20,7 +21,7 @@ struct Arrived {
 };
 
 // Pre: nothing is installed. `reset_text` (at most 255 bytes) is written to `terminal_fd`
-// and `saved` set on it when the program crashes.
+// and `saved` set on it when a fatal signal ends the program.
 void install(int terminal_fd, const termios& saved, std::string_view reset_text);
 void uninstall();
 bool installed();
