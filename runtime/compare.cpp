@@ -1,6 +1,7 @@
 #include "runtime/compare.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "runtime/ascii_case.h"
 #include "runtime/language_block.h"
@@ -21,15 +22,17 @@ int compare_padded(std::string_view a, std::string_view b, Weight weight) {
   return 0;
 }
 
-}  // namespace
-
+// The collating weight of a character (the character itself without OPTIONS.CTL).
 std::uint8_t collating_weight(std::uint8_t character) {
   return options_loaded() ? language_block().collating_table()[character] : character;
 }
 
+// The capital of a character, as case-insensitive comparisons see it.
 std::uint8_t fold_to_capital(std::uint8_t character) {
   return options_loaded() ? language_block().to_capital(character) : ascii_capital(character);
 }
+
+}  // namespace
 
 int compare_strings(std::string_view a, std::string_view b) {
   return compare_padded(a, b, [](std::uint8_t c) { return int{collating_weight(c)}; });

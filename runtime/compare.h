@@ -8,15 +8,9 @@
 //   runtime::compare_strings("ABC", "ABD") < 0
 //   runtime::compare_strings_ignoring_case("abc", "ABC  ") == 0
 
-#include <cstdint>
 #include <string_view>
 
 namespace runtime {
-
-// The collating weight of a character (the character itself without OPTIONS.CTL).
-std::uint8_t collating_weight(std::uint8_t character);
-// The capital of a character, as case-insensitive comparisons see it.
-std::uint8_t fold_to_capital(std::uint8_t character);
 
 // Negative, zero or positive as `a` sorts before, with or after `b`.
 int compare_strings(std::string_view a, std::string_view b);

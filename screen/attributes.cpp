@@ -18,17 +18,18 @@ ColourState& state() {
   return colours;
 }
 
-}  // namespace
-
-std::uint8_t for_display(std::uint8_t a) {
-  return platform::machine().monochrome() ? monochrome(a) : a;
-}
-
+// Blink, bright and reverse flags (the same bits in header and item flags) applied in order.
 std::uint8_t apply_modifiers(std::uint8_t a, std::uint16_t flags) {
   if ((flags & item_flag::kBlink) != 0) a |= 0x80;
   if ((flags & item_flag::kBright) != 0) a |= 0x08;
   if ((flags & item_flag::kReverse) != 0) a = reverse(a);
   return a;
+}
+
+}  // namespace
+
+std::uint8_t for_display(std::uint8_t a) {
+  return platform::machine().monochrome() ? monochrome(a) : a;
 }
 
 std::uint8_t resolve(std::uint8_t designed, std::uint16_t flags) {

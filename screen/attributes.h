@@ -40,10 +40,7 @@ constexpr std::uint8_t monochrome(std::uint8_t a) {
 // The attribute as it is written to the display: mapped when the display is monochrome.
 std::uint8_t for_display(std::uint8_t a);
 
-// Blink, bright and reverse flags (the same bits in header and item flags) applied in order.
-std::uint8_t apply_modifiers(std::uint8_t a, std::uint16_t flags);
-
-// Steps 2 to 4 of resolving: modifiers, forced colour, monochrome mapping. `designed` is the
+// The pipeline above: modifiers, forced colour, monochrome mapping. `designed` is the
 // designed attribute, or the one under the item for items without colour of their own.
 std::uint8_t resolve(std::uint8_t designed, std::uint16_t flags);
 // A field's selected attribute from its resolved attribute, its flags and its designed
