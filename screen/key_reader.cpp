@@ -104,34 +104,37 @@ std::optional<Ticks> ticks_until_blank(Ticks now, Ticks wait_start) {
   return since >= timeout ? 0 : timeout - since;
 }
 
-// Steps 1 and 2 of reading a key: waits until the machine delivers a key, blanking the
-// display after the blank timeout, running the break check and the idle procedure; a key
-// that only wakes the display is dropped.
+// One pass of the wait: the display blanked, the break check and the idle procedure run
+// when due, then a wait for the machine's key that lasts until the next of them is due (at
+// least one tick, so that an idle interval of 0 runs the procedure at every pass without
+// spinning). kNoKey when the wait timed out.
+KeyCode wait_pass(Ticks wait_start) {
+  KeyboardState& keyboard = state();
+  Ticks now = machine().ticks();
+  if (ticks_until_blank(now, wait_start) == Ticks{0}) machine().display().display_on = false;
+  run_break_check();
+  if (ticks_until_idle(now) == Ticks{0}) {
+    call_idle_procedure();
+    now = machine().ticks();
+  }
+  if (keyboard.looked_ahead != kNoKey) return std::exchange(keyboard.looked_ahead, kNoKey);
+  milliseconds timeout = kLongestWait;
+  for (const std::optional<Ticks> due :
+       {ticks_until_idle(now), ticks_until_blank(now, wait_start)}) {
+    if (due) timeout = std::min(timeout, duration_of(std::max(*due, Ticks{1})));
+  }
+  return machine().wait_key(timeout);
+}
+
+// Waits until a key comes (a key that key_waiting() looked ahead at comes first); a key that
+// only wakes the blanked display is dropped.
 KeyCode wait_for_key() {
   KeyboardState& keyboard = state();
   platform::DisplayMemory& display = machine().display();
   Ticks wait_start = machine().ticks();
   for (;;) {
     KeyCode key = std::exchange(keyboard.looked_ahead, kNoKey);
-    if (key == kNoKey) {
-      Ticks now = machine().ticks();
-      if (ticks_until_blank(now, wait_start) == Ticks{0}) display.display_on = false;
-      run_break_check();
-      if (ticks_until_idle(now) == Ticks{0}) {
-        call_idle_procedure();
-        now = machine().ticks();
-      }
-      key = std::exchange(keyboard.looked_ahead, kNoKey);
-      if (key == kNoKey) {
-        // Interval 0 means every pass: a pass then lasts at most one tick.
-        milliseconds timeout = kLongestWait;
-        if (auto idle = ticks_until_idle(now))
-          timeout = std::min(timeout, duration_of(std::max(*idle, Ticks{1})));
-        if (auto blank = ticks_until_blank(now, wait_start))
-          timeout = std::min(timeout, duration_of(std::max(*blank, Ticks{1})));
-        key = machine().wait_key(timeout);
-      }
-    }
+    if (key == kNoKey) key = wait_pass(wait_start);
     if (key == kNoKey) continue;
     wait_start = machine().ticks();  // the blanking count restarts at every key
     if (!display.display_on) {
