@@ -87,7 +87,7 @@ class OpenUndo {
   FileState* state_;
 };
 
-// Step 11 of OPEN for one key or index: 0 or the error the key gives.
+// Opens one key or index of the file: 0 or the error the key gives.
 runtime::ErrorCode open_key(File& file, std::size_t index) {
   FileState& state = file.state();
   KeyState& key = state.keys[index];
@@ -152,7 +152,7 @@ void reset_sequence(FileState& state) {
   state.bof = true;
 }
 
-// Step 13: the header takes the declaration's create bit.
+// After an open, the header takes the declaration's create bit.
 void adopt_create_bit(File& file) {
   FileState& state = file.state();
   const std::uint16_t declared = file.declaration().attributes & file_attribute::kCreate;

@@ -58,7 +58,7 @@ bool edits_as_string(const Item& field) {
   return field.picture->kind == PictureKind::kString || field.variable.is_string();
 }
 
-// Step 5: the field's editor. An entry field without picture or variable completes at once
+// Runs the field's editor. An entry field without picture or variable completes at once
 // and loses its visited mark.
 Leave run_editor(OpenScreen& screen, int number, const FieldView& view, EditorKeys& keys) {
   const Item& item = view.item;
@@ -85,7 +85,7 @@ struct Forward {
   bool end_of_list;  // wrapped past the last field to field 1
 };
 
-// Step 6: the field that follows a field completed forward.
+// The field that follows a field completed forward.
 Forward forward_from(OpenScreen& screen, int number, const Item& item) {
   const Item* group = screen.group_of(item);
   if (group != nullptr && number == group->last_field && item.kind != ItemKind::kPointField &&
@@ -97,7 +97,7 @@ Forward forward_from(OpenScreen& screen, int number, const Item& item) {
   return {1, true};
 }
 
-// Step 7: the field that follows a field left backward.
+// The field that follows a field left backward.
 int backward_from(OpenScreen& screen, int number, const Item& item) {
   const Item* group = screen.group_of(item);
   if (group == nullptr) screen.field_state(number).visited = false;
@@ -116,7 +116,7 @@ int backward_from(OpenScreen& screen, int number, const Item& item) {
   return previous;
 }
 
-// Step 2: a GOTOFIELD that jumped over fields clears their visited marks.
+// A GOTOFIELD that jumped over fields clears their visited marks.
 void clear_jumped_marks(OpenScreen& screen) {
   const int from = std::min(screen.current_field, screen.previous_field);
   const int to = std::max(screen.current_field, screen.previous_field);
