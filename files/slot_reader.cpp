@@ -18,28 +18,32 @@ std::size_t SlotReader::machine_blocks() {
 
 std::optional<std::span<const std::uint8_t>> SlotReader::load(platform::DosFile& file,
                                                               std::uint64_t number) {
-  if (const auto found = blocks_.find(number); found != blocks_.end()) return found->second;
-  std::vector<std::uint8_t> block(kBlockSize);
-  const std::optional<std::size_t> got = file.read_at(number * kBlockSize, block);
-  if (!got) return std::nullopt;
-  if (*got == 0) return std::span<const std::uint8_t>{};
-  block.resize(*got);
-  if (*got < kBlockSize) {
-    if (short_block_) forget(*short_block_);
-    short_block_ = number;
+  if (number >= blocks_.size() || !blocks_[number]) {
+    auto block = std::make_unique<Block>();
+    const std::optional<std::size_t> got = file.read_at(number * kBlockSize, *block);
+    if (!got) return std::nullopt;
+    if (*got == 0) return std::span<const std::uint8_t>{};
+    if (*got < kBlockSize) {
+      if (short_block_) forget(*short_block_);
+      short_block_ = number;
+      short_length_ = *got;
+    }
+    if (order_.size() < max_blocks_) {
+      order_.push_back(number);
+    } else {
+      forget(order_[next_victim_]);
+      order_[next_victim_] = number;
+      next_victim_ = (next_victim_ + 1) % order_.size();
+    }
+    if (number >= blocks_.size()) blocks_.resize(number + 1);
+    blocks_[number] = std::move(block);
   }
-  if (order_.size() < max_blocks_) {
-    order_.push_back(number);
-  } else {
-    forget(order_[next_victim_]);
-    order_[next_victim_] = number;
-    next_victim_ = (next_victim_ + 1) % order_.size();
-  }
-  return blocks_.emplace(number, std::move(block)).first->second;
+  return std::span<const std::uint8_t>(blocks_[number]->data(),
+                                       short_block_ == number ? short_length_ : kBlockSize);
 }
 
 void SlotReader::forget(std::uint64_t number) {
-  blocks_.erase(number);
+  if (number < blocks_.size()) blocks_[number].reset();
   if (short_block_ == number) short_block_.reset();
 }
 
@@ -67,18 +71,18 @@ void SlotReader::wrote(std::uint64_t offset, std::span<const std::uint8_t> bytes
   // A write beyond the short last block makes the file longer there: forget it.
   if (short_block_ && *short_block_ < offset / kBlockSize) forget(*short_block_);
   for (std::uint64_t number = offset / kBlockSize; number * kBlockSize < end; ++number) {
-    const auto found = blocks_.find(number);
-    if (found == blocks_.end()) continue;
-    std::vector<std::uint8_t>& cached = found->second;
+    if (number >= blocks_.size() || !blocks_[number]) continue;
     const std::uint64_t block_start = number * kBlockSize;
     const std::uint64_t from = std::max(offset, block_start);
     const std::uint64_t to = std::min(end, block_start + kBlockSize);
-    // A write past the cached end may leave a gap (the file grows with zeros): extend.
-    if (to - block_start > cached.size()) cached.resize(to - block_start, 0);
-    if (cached.size() == kBlockSize && short_block_ == number) short_block_.reset();
+    // A write past the short block's end may leave a gap, zero as in the file: it grows.
+    if (short_block_ == number) {
+      short_length_ = std::max<std::size_t>(short_length_, to - block_start);
+      if (short_length_ == kBlockSize) short_block_.reset();
+    }
     std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(from - offset),
               bytes.begin() + static_cast<std::ptrdiff_t>(to - offset),
-              cached.begin() + static_cast<std::ptrdiff_t>(from - block_start));
+              blocks_[number]->begin() + static_cast<std::ptrdiff_t>(from - block_start));
   }
 }
 

@@ -4,11 +4,12 @@
 // in the cache is read once. Every write of the engine passes through wrote() so cached bytes
 // never go stale; while the file is open with deny write, nobody else changes it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_file.h"
@@ -34,13 +35,18 @@ class SlotReader {
   void clear();
 
  private:
+  using Block = std::array<std::uint8_t, kBlockSize>;
+
   // The bytes the file has in block `number`: a full block but at the end of the file (where
   // it is cached as the short block), none beyond it (not cached); nullopt on a failure.
   std::optional<std::span<const std::uint8_t>> load(platform::DosFile& file, std::uint64_t number);
   void forget(std::uint64_t number);
 
-  std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> blocks_;
+  // By block number; null when not cached. Only blocks the file has are cached, so the table
+  // is never longer than the file has blocks.
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::optional<std::uint64_t> short_block_;  // the cached block the file ends in, if short
+  std::size_t short_length_ = 0;              // its bytes; the rest of it is zero
   std::vector<std::uint64_t> order_;          // block numbers in load order, for eviction
   std::size_t next_victim_ = 0;
   std::size_t max_blocks_;
