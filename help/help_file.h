@@ -117,8 +117,11 @@ struct Page {
   std::vector<PageCell> cells;       // height x width, row by row
 
   bool has_unplaced_link() const { return links.size() == 1 && !links.front().placed; }
-  const PageCell& at(int row, int column) const {  // 1-based
-    return cells[static_cast<std::size_t>((row - 1) * width + (column - 1))];
+  // The cell at `row`, `column`, 1-based. Pre: within the page.
+  const PageCell& at(int row, int column) const { return cells[cell_index(row, column)]; }
+  PageCell& at(int row, int column) { return cells[cell_index(row, column)]; }
+  std::size_t cell_index(int row, int column) const {
+    return static_cast<std::size_t>((row - 1) * width + (column - 1));
   }
 };
 

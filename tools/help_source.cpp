@@ -190,8 +190,7 @@ void write_text(Page& page, int row, int column, std::string_view text, std::uin
                 const std::string& where) {
   const auto bytes = to_cp437(text, where);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    PageCell& cell = page.cells[static_cast<std::size_t>((row - 1) * page.width + column - 1) + i];
-    cell = {bytes[i], attribute, 0};
+    page.at(row, column + static_cast<int>(i)) = {bytes[i], attribute, 0};
   }
 }
 
@@ -223,18 +222,15 @@ Page build_page(const TopicDraft& draft, const std::string& footer) {
   const std::uint8_t text = draft.colours[kText];
   const std::uint8_t frame = draft.colours[kFrame];
   page.cells.assign(static_cast<std::size_t>(page.width * page.height), {' ', text, 0});
-  const auto cell = [&](int row, int column) -> PageCell& {
-    return page.cells[static_cast<std::size_t>((row - 1) * page.width + column - 1)];
-  };
   for (int column = 2; column < page.width; ++column) {
-    cell(1, column) = cell(page.height, column) = {kHorizontal, frame, 0};
+    page.at(1, column) = page.at(page.height, column) = {kHorizontal, frame, 0};
   }
   for (int row = 2; row < page.height; ++row)
-    cell(row, 1) = cell(row, page.width) = {kVertical, frame, 0};
-  cell(1, 1) = {kTopLeft, frame, 0};
-  cell(1, page.width) = {kTopRight, frame, 0};
-  cell(page.height, 1) = {kBottomLeft, frame, 0};
-  cell(page.height, page.width) = {kBottomRight, frame, 0};
+    page.at(row, 1) = page.at(row, page.width) = {kVertical, frame, 0};
+  page.at(1, 1) = {kTopLeft, frame, 0};
+  page.at(1, page.width) = {kTopRight, frame, 0};
+  page.at(page.height, 1) = {kBottomLeft, frame, 0};
+  page.at(page.height, page.width) = {kBottomRight, frame, 0};
 
   const std::string title = " " + draft.title + " ";
   write_text(page, 1, (page.width - text_width(title)) / 2 + 1, title, draft.colours[kTitle],
@@ -248,7 +244,7 @@ Page build_page(const TopicDraft& draft, const std::string& footer) {
     const int row = static_cast<int>(i) + 2;
     const Line& line = draft.lines[i];
     for (std::size_t c = 0; c < line.cells.size(); ++c)
-      cell(row, static_cast<int>(c) + 3) = line.cells[c];
+      page.at(row, static_cast<int>(c) + 3) = line.cells[c];
     for (Link link : line.links) {
       link.row = row;
       link.column += 2;
