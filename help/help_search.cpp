@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "help/help.h"
+#include "runtime/search_path.h"
 
 #ifndef FREQLIST_DATA_DIR
 #define FREQLIST_DATA_DIR ""
@@ -19,23 +20,13 @@ namespace help {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool is_file(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
+using runtime::regular_file_exists;
 
 std::vector<fs::path> search_directories() {
   std::vector<fs::path> directories{"."};
   if (const char* path = std::getenv("PATH")) {
-    std::string_view rest = path;
-    for (;;) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view entry = rest.substr(0, colon);
-      directories.emplace_back(entry.empty() ? std::string_view(".") : entry);
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
+    const std::vector<fs::path> listed = runtime::search_path_directories(path);
+    directories.insert(directories.end(), listed.begin(), listed.end());
   }
   std::error_code error;
   const fs::path program = fs::read_symlink("/proc/self/exe", error);
@@ -52,11 +43,11 @@ std::vector<fs::path> search_directories() {
 std::string find_help_file(std::string_view name) {
   if (name.empty()) return {};
   if (name.find('/') != std::string_view::npos) {
-    return is_file(fs::path(name)) ? std::string(name) : std::string{};
+    return regular_file_exists(fs::path(name)) ? std::string(name) : std::string{};
   }
   for (const fs::path& directory : search_directories()) {
     const fs::path candidate = directory / name;
-    if (is_file(candidate)) return candidate.string();
+    if (regular_file_exists(candidate)) return candidate.string();
   }
   return {};
 }

@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <system_error>
+
+#include "runtime/search_path.h"
 
 namespace runtime {
-namespace {
 
 namespace fs = std::filesystem;
-
-// Only a regular file is read: a directory, a pipe or a device of that name is passed by,
-// so that nothing can make start-up wait.
-bool is_candidate(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
-}
-
-}  // namespace
 
 OptionsEffect apply_options(std::span<const std::uint8_t> contents, LanguageBlock& block) {
   if (contents.size() < kOptionsHeaderSize) return {};
@@ -33,13 +24,10 @@ OptionsEffect apply_options(std::span<const std::uint8_t> contents, LanguageBloc
 }
 
 std::optional<fs::path> find_options_file(std::string_view path_list) {
-  if (is_candidate(fs::path(kOptionsFileName))) return fs::path(kOptionsFileName);
-  for (std::size_t start = 0; start <= path_list.size();) {
-    const std::size_t end = std::min(path_list.find(':', start), path_list.size());
-    const std::string_view directory = path_list.substr(start, end - start);
-    const fs::path candidate = fs::path(directory.empty() ? "." : directory) / kOptionsFileName;
-    if (is_candidate(candidate)) return candidate;
-    start = end + 1;
+  if (regular_file_exists(kOptionsFileName)) return fs::path(kOptionsFileName);
+  for (const fs::path& directory : search_path_directories(path_list)) {
+    const fs::path candidate = directory / kOptionsFileName;
+    if (regular_file_exists(candidate)) return candidate;
   }
   return std::nullopt;
 }
