@@ -7,7 +7,7 @@
 namespace platform::cp437 {
 namespace {
 
-// The glyph of every byte, sixteen to a line.
+// The glyph of every byte, in byte order.
 constexpr std::array<char32_t, 256> kUnicode = {
     // 0x00: blank, then the PC's symbols
     U' ',
