@@ -18,7 +18,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/records.h"
 #include "files/file.h"
@@ -124,12 +123,12 @@ class ProgramInTerminal : public ::testing::Test {
 
   const tmux_test::TmuxSession& terminal() const { return *terminal_; }
 
-  // What the pane shows, colours and the cursor included, with the clock's time of day
-  // blanked out (it moves on by itself).
+  // What the pane shows, colours and the cursor included (where it is only when it shows),
+  // with the clock's time of day blanked out (it moves on by itself).
   std::string look() const {
     static const std::regex time_of_day{"[0-9]{1,2}:[0-9]{2}:[0-9]{2}[ap]m"};
     return std::regex_replace(terminal().capture(), time_of_day, "hh:mm:ss") +
-           terminal().pane("cursor #{cursor_x},#{cursor_y} shown #{cursor_flag}");
+           terminal().pane("#{?cursor_flag,cursor at #{cursor_x} #{cursor_y},cursor hidden}");
   }
   // Waits until the pane looks as `wanted` again.
   testing::AssertionResult looks_as(const std::string& wanted) const {
@@ -209,12 +208,9 @@ TEST_P(HelpInTerminal, F1FollowsALinkGoesBackAndLeavesTheScreenAsItWas) {
 auto window_height_name(const testing::TestParamInfo<WindowHeight>& test) {
   return std::to_string(test.param.rows) + "Rows";
 }
-INSTANTIATE_TEST_SUITE_P(FullScreen, HelpInTerminal, ::testing::Values(WindowHeight{25, 1}),
+INSTANTIATE_TEST_SUITE_P(Heights, HelpInTerminal,
+                         ::testing::Values(WindowHeight{25, 1}, WindowHeight{24, 2}),
                          window_height_name);
-// Disabled until fixed: the page of topic UPDATE is 24 rows high, so it is always placed at
-// row 1, and a terminal of 24 rows (showing rows 2 to 25) cuts off its title.
-INSTANTIATE_TEST_SUITE_P(DISABLED_TwentyFourRows, HelpInTerminal,
-                         ::testing::Values(WindowHeight{24, 2}), window_height_name);
 
 struct Suspension {
   const char* name;
@@ -261,12 +257,8 @@ auto suspension_name(const testing::TestParamInfo<Suspension>& test) {
 }
 INSTANTIATE_TEST_SUITE_P(Suspend, SuspendInTerminal,
                          ::testing::Values(Suspension{"CtrlZOnTheList", false, false},
-                                           Suspension{"SigtstpOnTheList", false, true}),
-                         suspension_name);
-// Disabled until fixed: after fg the help window's cursor, hidden before, is shown (at the
-// end of the repainted screen); the terminal output forgets the cursor's state only in part.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SuspendWithTheCursorHidden, SuspendInTerminal,
-                         ::testing::Values(Suspension{"CtrlZInHelp", true, false}),
+                                           Suspension{"SigtstpOnTheList", false, true},
+                                           Suspension{"CtrlZInHelp", true, false}),
                          suspension_name);
 
 TEST_F(ProgramInTerminal, TooSmallAWindowShowsTheNoticeAndFullSizeRepaints) {
