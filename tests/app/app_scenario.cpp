@@ -83,6 +83,10 @@ runtime::RunResult AppScenario::run(std::vector<std::string> args) {
   return runtime::run_headless(machine(), std::move(args), app::KELVANOR);
 }
 
+runtime::RunResult AppScenario::run_procedure(runtime::MainProcedure main_procedure) {
+  return runtime::run_headless(machine(), {}, main_procedure);
+}
+
 void AppScenario::add_frequencies(const std::vector<Frequency>& records) {
   using app::FRE;
   with_file(app::FREQS, [&] {

@@ -67,6 +67,9 @@ class AppScenario : public ::testing::Test {
 
   // Runs the program with the command line `args`; the result of the run.
   runtime::RunResult run(std::vector<std::string> args = {});
+  // Runs `main_procedure` in place of the program's own, for a procedure that no key path
+  // reaches in a given state.
+  runtime::RunResult run_procedure(runtime::MainProcedure main_procedure);
 
   // The files before the run: created when missing, then the records added in this order.
   void add_frequencies(const std::vector<Frequency>& records);

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/procedures.h"
+#include "app/records.h"
+#include "files/file.h"
 #include "screen/key_codes.h"
 #include "tests/app/app_scenario.h"
 
@@ -256,6 +259,50 @@ TEST_F(MainMenu, EscOnTheTableEndsTheProgram) {
   browse_of(3).key(kEsc).key('x');
   EXPECT_EQ(run().exit_code, 0);
   for (const auto& seen : machine().key_screens()) EXPECT_NE(seen.key, 'x');
+}
+
+// The form opened for a change or a delete with no current record in FREQS, as no key path
+// does: PUT and DELETE fail with 33.
+std::int16_t action_after_the_form = -1;
+template <std::int16_t kAction>
+void form_without_a_current_record() {
+  app::G_OPENFILES();
+  files::get(app::FREQS, 0);
+  app::ACTION = kAction;
+  app::UPD_FREQ();
+  action_after_the_form = app::ACTION;
+}
+
+TEST_F(MainMenu, FailedWriteShowsTheStopWindowTwiceThenClosesTheFormAsDone) {
+  struct Case {
+    const char* name;
+    runtime::MainProcedure procedure;
+    platform::KeyCode to_the_write;  // Ctrl-Enter runs through to the keyword list
+    int picks;                       // Enter in the keyword list
+  };
+  for (const Case& c :
+       {Case{"change", form_without_a_current_record<app::action::kChange>, kCtrlEnter, 1},
+        Case{"delete", form_without_a_current_record<app::action::kDelete>, kEnter, 0}}) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory()))
+      std::filesystem::remove_all(entry);
+    add_frequencies({{146.52, "SHERIFF", "POLICE"}});
+    add_keywords({"POLICE"});
+    start_at({1991, 10, 5, 6, 9, 0, 0, 0});
+    action_after_the_form = -1;
+    machine().key(c.to_the_write);
+    for (int i = 0; i < c.picks; ++i) machine().key(kEnter);
+    machine().look().key(kEnter).look().key(kEnter).look().key(kEnter);
+    run_procedure(c.procedure);
+    ASSERT_EQ(machine().looks().size(), 2u) << c.name;  // no third stop window
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NE(row_text(look(i), 11).find("Program Stop"), std::string::npos) << c.name << i;
+      EXPECT_NE(row_text(look(i), 13).find("'RECORD NOT AVAILABLE'"), std::string::npos)
+          << c.name << i;
+      EXPECT_EQ(text(look(i), 8, 29, 24), "Update Frequency Listing") << c.name << i;
+    }
+    EXPECT_EQ(action_after_the_form, app::action::kNone) << c.name;
+    EXPECT_EQ(frequencies_on_disk().size(), 1u) << c.name;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/pictures.h"
+#include "app/procedures.h"
+#include "app/records.h"
 #include "screen/key_codes.h"
 #include "screen/picture.h"
 #include "tests/app/app_scenario.h"
@@ -186,6 +188,22 @@ TEST_F(Reports, EachReportStartsAgainAtPageOne) {
   run();
   const std::string once = "\r" + full_header(1) + full_detail(records[0]) + "\r" + footer(47);
   expect_printed(once + once);
+}
+
+// The search list opens the add form when no frequency has the keyword, so its F3 is never
+// reached then; the report is asked for directly.
+void keyword_report_of_an_unused_keyword() {
+  app::G_OPENFILES();
+  app::SEARCH_KEYWORD = "UNUSED";
+  app::PRINT_KEYWRD();
+}
+
+TEST_F(Reports, KeywordWithNoFrequencyPrintsOnePageWithoutDetails) {
+  add_frequencies(full_records(3, "POLICE"));
+  add_keywords({"POLICE", "UNUSED"});
+  machine().key(kEnter);
+  run_procedure(keyword_report_of_an_unused_keyword);
+  expect_printed("\r" + keyword_header(1, "UNUSED") + "\r" + footer(48));
 }
 
 }  // namespace

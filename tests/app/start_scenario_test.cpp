@@ -104,6 +104,28 @@ TEST_F(AppScenario, MissingOrDamagedKeyFileIsRebuiltForThatFileOnly) {
   }
 }
 
+// The rebuilding message stands on the bottom row while the keys are rebuilt; a ".LOG" file
+// beside the data file stops the rebuild in the halt window, which keeps it in view.
+TEST_F(AppScenario, RebuildingMessageNamesTheFileInBlackOnLightGrey) {
+  for (const std::string name : {"FREQS", "KEYWORDS"}) {
+    for (const auto& entry : fs::directory_iterator(directory())) fs::remove_all(entry);
+    add_frequencies({{146.52, "SHERIFF"}});
+    add_keywords({"POLICE"});
+    fs::remove(name + ".K01");
+    std::ofstream(name + ".LOG") << "log";
+    start_at({1991, 10, 5, 6, 9, 0, 0, 0});
+    machine().key(kAnyKey).look().key(kEnter);
+    EXPECT_EQ(run().exit_code, 255) << name;
+    const std::string message = "REBUILDING KEY FILES FOR " + name;
+    const std::size_t front = (80 - message.size() + 1) / 2;
+    EXPECT_EQ(row_text(look(0), 25),
+              std::string(front, ' ') + message + std::string(80 - front - message.size(), ' '))
+        << name;
+    EXPECT_EQ(attribute(look(0), 25, 1), 0x70) << name;
+    EXPECT_NE(row_text(look(0), 15).find("LOGOUT ALREADY ACTIVE"), std::string::npos) << name;
+  }
+}
+
 TEST_F(AppScenario, DataFileThatCannotBeOpenedKeepsTheStopWindowComingBack) {
   fs::create_directory("FREQS.DAT");
   machine().key(kAnyKey).look().key(kEnter).look().key(kEnter).look().key(kEsc);
