@@ -6,7 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 #include "files/key_node.h"
 
@@ -17,20 +18,25 @@ class NodeCache {
   // `capacity` nodes at most are kept.
   explicit NodeCache(std::size_t capacity) : capacity_(capacity) {}
 
-  std::size_t size() const { return nodes_.size(); }
-  const Node* find(NodeNumber number) const;
+  std::size_t size() const { return size_; }
+  const Node* find(NodeNumber number) const {
+    return number < nodes_.size() ? nodes_[number].get() : nullptr;
+  }
   // The cached copy becomes `node`; a node not cached yet is added while there is room.
-  void keep(NodeNumber number, const Node& node);
-  void forget(NodeNumber number) { nodes_.erase(number); }
-  void clear() { nodes_.clear(); }
+  // Returns the cached copy, nullptr when there was no room.
+  const Node* keep(NodeNumber number, const Node& node);
+  void forget(NodeNumber number);
+  void clear();
 
   // Memory taken per cached node, to turn amounts of memory into nodes.
   static constexpr std::size_t kBytesPerNode = sizeof(Node) + 4 * sizeof(void*);
 
  private:
-  // Nothing is reserved up front: the nodes come from the file, which may claim more than it
-  // holds.
-  std::unordered_map<NodeNumber, Node> nodes_;
+  // By node number, null when not cached. The tree only reads and writes nodes up to the
+  // node count, which open checked against the file's length, so the table is never longer
+  // than the file has blocks.
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::size_t size_ = 0;
   std::size_t capacity_;
 };
 

@@ -34,18 +34,18 @@ void KeyTree::failed_io() const {
   key_file_io_failure(key_.full_name_.empty() ? operation_text_ : key_.full_name_);
 }
 
-Node KeyTree::load(NodeNumber number) {
+const Node& KeyTree::load(NodeNumber number) {
   if (number == 0 || number > header().node_count) damaged("ERROR IN GETNODE");
   if (number == header().root) return key_.root_;
   if (const Node* cached = key_.cache_->find(number)) return *cached;
   if (const Node* met = touched(number)) return *met;
-  Node node(key_.layout_.entry_size());
-  const auto read = key_.storage_->read_at(std::uint64_t{number} * kBlockSize, node.block());
+  read_ = Node(key_.layout_.entry_size());
+  const auto read = key_.storage_->read_at(std::uint64_t{number} * kBlockSize, read_.block());
   if (!read) failed_io();
-  if (*read != kBlockSize || node.count() > capacity()) damaged("ERROR IN GETNODE");
-  key_.cache_->keep(number, node);
-  remember(number, node);
-  return node;
+  if (*read != kBlockSize || read_.count() > capacity()) damaged("ERROR IN GETNODE");
+  const Node* kept = key_.cache_->keep(number, read_);
+  remember(number, read_, kept != nullptr);
+  return kept ? *kept : read_;
 }
 
 const Node* KeyTree::touched(NodeNumber number) const {
@@ -55,26 +55,27 @@ const Node* KeyTree::touched(NodeNumber number) const {
   return nullptr;
 }
 
-void KeyTree::remember(NodeNumber number, const Node& node) {
+void KeyTree::remember(NodeNumber number, const Node& node, bool cached) {
   for (auto& [met, copy] : touched_) {
     if (met == number) {
       copy = node;
       return;
     }
   }
-  if (touched_.size() < kTouchedNodes) touched_.emplace_back(number, node);
+  if (!cached && touched_.size() < kTouchedNodes) touched_.emplace_back(number, node);
 }
 
 void KeyTree::store(NodeNumber number, const Node& node) {
   if (number == 0 || number > header().node_count) damaged("ERROR IN PUTNODE");
   // The root lives in the key's node buffer alone, so no stale copy of it outlives a new root.
+  const Node* kept = nullptr;
   if (number == header().root) {
     key_.root_ = node;
     key_.cache_->forget(number);
   } else {
-    key_.cache_->keep(number, node);
+    kept = key_.cache_->keep(number, node);
   }
-  remember(number, node);
+  remember(number, node, kept != nullptr);
   if (!key_.storage_->write_at(std::uint64_t{number} * kBlockSize, node.block())) failed_io();
   if (sequence_ && sequence_->leaf_ == number) {
     sequence_->copy_ = node;
@@ -145,43 +146,43 @@ Found KeyTree::descend(const KeyValue& value, const RecordPosition* position, bo
                        KeyCursor& cursor) {
   const auto v = value.bytes();
   NodeNumber number = header().root;
-  Node node = key_.root_;
+  const Node* node = &key_.root_;
   std::size_t steps = 0;
   for (int level = header().levels; level > 1;) {
     std::size_t i = 0;
-    while (i < node.count() && compare_key_bytes(node.key(i), v) < 0) ++i;
-    if (i < node.count()) {
-      number = node.pointer(i);
+    while (i < node->count() && compare_key_bytes(node->key(i), v) < 0) ++i;
+    if (i < node->count()) {
+      number = node->pointer(i);
       --level;
     } else {
-      number = step_right(node, steps);
+      number = step_right(*node, steps);
       if (number == 0) return Found::kPastEnd;
     }
-    node = load(number);
+    node = &load(number);
   }
   // At the lowest level: the first entry not below (value, position), or for an insertion
   // the first one above it; equal values are ordered by record position.
   const auto stops_at = [&](std::size_t i, bool& exact) {
-    const auto order = compare_key_bytes(node.key(i), v);
+    const auto order = compare_key_bytes(node->key(i), v);
     exact = false;
     if (order != 0) return order > 0;
     if (!position) return exact = !inserting;
-    const RecordPosition here = node.pointer(i);
+    const RecordPosition here = node->pointer(i);
     if (inserting) return here > *position;
     exact = here == *position;
     return here >= *position;
   };
   for (;;) {
-    for (std::size_t i = 0; i < node.count(); ++i) {
+    for (std::size_t i = 0; i < node->count(); ++i) {
       bool exact = false;
       if (stops_at(i, exact)) {
-        stand(cursor, number, node, i);
+        stand(cursor, number, *node, i);
         return exact ? Found::kExact : Found::kGreater;
       }
     }
-    number = step_right(node, steps);
+    number = step_right(*node, steps);
     if (number == 0) return Found::kPastEnd;
-    node = load(number);
+    node = &load(number);
   }
 }
 

@@ -25,8 +25,9 @@ class KeyTree {
 
   // Node I/O (Read node / Write node): node 0 and nodes above the node count are refused
   // (fatal 38); the root comes from the key's node buffer, cached nodes from the cache, and
-  // a node this operation met already from its own copy.
-  Node load(NodeNumber number);
+  // a node this operation met already from its own copy. The node returned stays valid until
+  // the next load or store.
+  const Node& load(NodeNumber number);
   void store(NodeNumber number, const Node& node);
   // The 35 header bytes at offset 0, then a commit of the key file.
   void write_header();
@@ -80,7 +81,8 @@ class KeyTree {
   void check_level(int level) const;
 
   const Node* touched(NodeNumber number) const;
-  void remember(NodeNumber number, const Node& node);
+  // This operation's copy of a node the cache has no room for; a copy it has is kept current.
+  void remember(NodeNumber number, const Node& node, bool cached);
 
   // Erase helpers.
   void unlink(const Node& node);
@@ -92,9 +94,10 @@ class KeyTree {
   KeyCursor* sequence_;
   std::string_view operation_text_;
   bool sequence_changed_ = false;
-  // The nodes this operation has read or written, so that it reads none twice (a change
-  // reads a leaf to find its place, then again to change it).
+  // The nodes this operation has read or written that the cache had no room for, so that it
+  // reads none twice (a change reads a leaf to find its place, then again to change it).
   std::vector<std::pair<NodeNumber, Node>> touched_;
+  Node read_;  // the node last read from the file
 };
 
 }  // namespace files
