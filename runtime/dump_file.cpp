@@ -9,19 +9,10 @@
 #include "files/open_file_list.h"
 #include "platform/dos_file.h"
 #include "runtime/halt_window.h"
+#include "runtime/printf_text.h"
 
 namespace runtime {
 namespace {
-
-template <typename... Args>
-std::string printf_text(const char* format, Args... args) {
-  const int n = std::snprintf(nullptr, 0, format, args...);
-  if (n <= 0) return {};
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, args...);
-  text.pop_back();
-  return text;
-}
 
 std::string memory_line(const char* label, const FreeMemory& memory) {
   return printf_text("%s:%7lu %7lu\r\n", label, static_cast<unsigned long>(memory.largest),

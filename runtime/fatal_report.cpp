@@ -1,10 +1,9 @@
 #include "runtime/fatal_report.h"
 
-#include <cstdio>
-
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "runtime/language_block.h"
+#include "runtime/printf_text.h"
 #include "runtime/program_end.h"
 #include "runtime/version.h"
 
@@ -43,14 +42,6 @@ DosPart dos_part_for(ErrorCode code) {
   return {error, error_text(static_cast<ErrorCode>(error))};
 }
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-  const int length = std::snprintf(nullptr, 0, pattern, args...);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  std::snprintf(text.data(), text.size() + 1, pattern, args...);
-  return text;
-}
-
 std::string text_of(std::string_view view) {
   return std::string(view);
 }
@@ -58,26 +49,27 @@ std::string text_of(std::string_view view) {
 }  // namespace
 
 std::string fatal_report_date(int year, int month, int day) {
-  return format("%2u/%02u/%02u", static_cast<unsigned>(month), static_cast<unsigned>(day),
-                static_cast<unsigned>(year - 1900));
+  return printf_text("%2u/%02u/%02u", static_cast<unsigned>(month), static_cast<unsigned>(day),
+                     static_cast<unsigned>(year - 1900));
 }
 
 std::string fatal_report_time(int hour, int minute) {
   const LanguageBlock& block = language_block();
   const bool afternoon = hour >= 12;
   const int shown = hour > 12 ? hour - 12 : hour;
-  return format("%2d:%02d %s", shown, minute, text_of(afternoon ? block.pm() : block.am()).c_str());
+  return printf_text("%2d:%02d %s", shown, minute,
+                     text_of(afternoon ? block.pm() : block.am()).c_str());
 }
 
 std::string fatal_report_text(std::string_view caller_text, ErrorCode code) {
   const platform::LocalTime now = platform::machine().now();
   const DosPart dos = dos_part_for(code);
-  return format("%s %s %s %s\r\n%s\r\nERROR CODE:%d %s\r\nDOS ERROR :%d %s\r\n",
-                text_of(kProductWord).c_str(), text_of(kVersionText).c_str(),
-                fatal_report_date(now.year, now.month, now.day).c_str(),
-                fatal_report_time(now.hour, now.minute).c_str(), text_of(caller_text).c_str(),
-                static_cast<int>(code), text_of(message_for(code)).c_str(), dos.number,
-                text_of(dos.text).c_str());
+  return printf_text("%s %s %s %s\r\n%s\r\nERROR CODE:%d %s\r\nDOS ERROR :%d %s\r\n",
+                     text_of(kProductWord).c_str(), text_of(kVersionText).c_str(),
+                     fatal_report_date(now.year, now.month, now.day).c_str(),
+                     fatal_report_time(now.hour, now.minute).c_str(), text_of(caller_text).c_str(),
+                     static_cast<int>(code), text_of(message_for(code)).c_str(), dos.number,
+                     text_of(dos.text).c_str());
 }
 
 void fatal_error(std::string_view caller_text, ErrorCode code) {
