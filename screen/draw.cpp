@@ -38,6 +38,14 @@ Area edge_area(Arg row, Arg column, Arg rows, Arg columns) {
   return clamp_area({r, c, height, width});
 }
 
+// A value as PUTTEXT and screen variables show it: through the picture, else as it stands.
+std::string shown_text(const Picture* picture, std::string_view text) {
+  return picture != nullptr ? format(*picture, text) : std::string(text);
+}
+std::string shown_text(const Picture* picture, double number) {
+  return picture != nullptr ? format(*picture, number) : number_text(number);
+}
+
 }  // namespace
 
 Area clamp_area(Area area) {
@@ -118,7 +126,7 @@ void clear_area(Arg row, Arg column, Arg rows, Arg columns) {
 }
 
 void put_text(Arg row, Arg column, std::string_view text, const Picture* picture) {
-  const std::string shown = picture != nullptr ? format(*picture, text) : std::string(text);
+  const std::string shown = shown_text(picture, text);
   const Area area =
       clamp_area({row.value_or(current_area().row), column.value_or(current_area().column), 1,
                   static_cast<int>(shown.size())});
@@ -127,11 +135,7 @@ void put_text(Arg row, Arg column, std::string_view text, const Picture* picture
 }
 
 void put_text(Arg row, Arg column, double number, const Picture* picture) {
-  if (picture != nullptr) {
-    put_text(row, column, format(*picture, number));
-  } else {
-    put_text(row, column, number_text(number));
-  }
+  put_text(row, column, shown_text(picture, number));
 }
 
 void place_cursor(Arg row, Arg column) {
@@ -220,13 +224,13 @@ void show_in(const Item& item, std::string shown) {
 
 void assign(ScreenVariable name, std::string_view text) {
   if (const Item* item = top_variable(name)) {
-    show_in(*item, item->picture != nullptr ? format(*item->picture, text) : std::string(text));
+    show_in(*item, shown_text(item->picture, text));
   }
 }
 
 void assign(ScreenVariable name, double number) {
   if (const Item* item = top_variable(name)) {
-    show_in(*item, item->picture != nullptr ? format(*item->picture, number) : number_text(number));
+    show_in(*item, shown_text(item->picture, number));
   }
 }
 
