@@ -103,7 +103,7 @@ TEST_F(TerminalMachineTest, TakesTheTerminalAndGivesItBackInReverseOrder) {
             "\x1b[<u"
             "\x1b[>4m"
             "\x1b[?1036l"
-            "\x1b[0m\x1b[0 q\x1b[?25h"
+            "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h"
             "\x1b[?1049l")
       << "the undo list mirrors the requests, last first";
   EXPECT_EQ(terminal_modes_on({ColourMode::kAnsi16, true}), "\x1b[?1049h")

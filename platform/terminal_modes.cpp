@@ -6,9 +6,10 @@ namespace platform {
 namespace {
 
 constexpr TerminalMode kAlternateScreen = {"alternate screen", "\x1b[?1049h", "\x1b[?1049l"};
-// What the program's drawing leaves behind: colours, the cursor shape (DECSCUSR 0 is the one
-// the user configured) and a hidden cursor.
-constexpr TerminalMode kDisplayState = {"display state", "", "\x1b[0m\x1b[0 q\x1b[?25h"};
+// What the program's drawing leaves behind: a frame cut off half way (synchronized update),
+// colours, the cursor shape (DECSCUSR 0 is the one the user configured) and a hidden cursor.
+constexpr TerminalMode kDisplayState = {"display state", "",
+                                        "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h"};
 constexpr TerminalMode kConsoleDisplayState = {"display state", "", "\x1b[0m\x1b[?25h"};
 
 constexpr TerminalMode kKeyboardModes[] = {
