@@ -81,6 +81,8 @@ void run_browse(Browse<Row>& b, const BrowseHooks& hooks) {
       }
     } else if (field == kTableField) {
       if (b.add_into_empty_file(hooks.update_form)) continue;
+      // Typing waiting behind this key holds back only the locator's search; the key's own
+      // action still runs, so a key typed ahead (Ins, then the frequency) is not lost.
       if constexpr (std::is_same_v<Row, FrequencyRow>) {
         if (hooks.locator != nullptr) hooks.locator->step(key, b);
       }

@@ -170,6 +170,16 @@ TEST_F(MainMenu, LocatorTextRules) {
   EXPECT_EQ(frequencies(look(3)), frequencies(look(2)));
 }
 
+// Typing waiting behind another key only holds the search back: Ins typed ahead of a frequency
+// still opens the add form, and the frequency goes into it, not into the locator.
+TEST_F(MainMenu, KeyTypedAheadOfCharactersStillTakesItsAction) {
+  browse_of(3).key(kIns).type("146.52").look().key(kCtrlEsc).key(kCtrlEsc);
+  run();
+  EXPECT_EQ(text(look(0), 8, 29, 24), "Update Frequency Listing");
+  EXPECT_EQ(text(look(0), 11, 37, 8), "146.52  ");
+  EXPECT_EQ(locator(look(0)), "        ");
+}
+
 TEST_F(MainMenu, ChangedFrequencyRebuildsThePageFromTheMovedRecord) {
   ScenarioMachine& m = browse_of(40).key(kDown).key(kDown).key(kEnter);
   // The form: the frequency replaced, every other field kept, the keyword picked again.
