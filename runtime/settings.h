@@ -14,7 +14,7 @@ namespace runtime {
 
 // The parameter letters, in positional order.
 inline constexpr std::string_view kParameterLetters = "XVBELSMCF";
-inline constexpr std::size_t kParameterCount = 9;
+inline constexpr std::size_t kParameterCount = kParameterLetters.size();
 inline constexpr std::size_t kParameterTextLimit = 78;
 
 // The nine start-up parameters as the command line gave them: an empty text means not
