@@ -85,10 +85,12 @@ void put_on_entry_line(std::string_view text) {
   screen::write_text(kEntryRow, halt.column, text, screen::system_window_attribute());
 }
 
-// A line end: the collected text written, the pause every 8 lines, the area scrolled up.
-void end_line(std::string_view collected) {
+// A line end: the collected text written (and emptied), the pause every 8 lines, the area
+// scrolled up.
+void end_line(std::string& collected) {
   HaltWindowState& halt = state();
   put_on_entry_line(collected);
+  collected.clear();
   if (++halt.lines_since_pause == kLines) {
     show_prompt_and_wait(settings().halt_pause);
     halt.lines_since_pause = 0;
@@ -110,13 +112,9 @@ void write_to_halt_window(std::string_view text) {
     if (c == '\r') continue;
     if (c == '\n') {
       end_line(collected);
-      collected.clear();
       continue;
     }
-    if (halt.column + static_cast<int>(collected.size()) > kLastColumn) {
-      end_line(collected);
-      collected.clear();
-    }
+    if (halt.column + static_cast<int>(collected.size()) > kLastColumn) end_line(collected);
     collected.push_back(c);
   }
   put_on_entry_line(collected);
