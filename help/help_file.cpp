@@ -16,8 +16,6 @@ constexpr std::uint64_t kMaxIndexEntries = 65536;
 constexpr std::size_t kPageHeaderSize = 9;
 constexpr std::size_t kUnplacedLinkSize = 10;
 constexpr std::size_t kPlacedLinkSize = 14;
-constexpr std::uint8_t kFixedPositionBit = 0x80;
-constexpr std::uint8_t kCellRunMarker = 0xFF;
 
 std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);

@@ -21,7 +21,7 @@
 // Split format: each block starts with its run marker m; m c n stands for n copies of c.
 // Block 1 expands to all characters, then all attributes; block 2 to one flag per cell.
 //
-// Example: HelpFile::read_index(source) gives the index; page = read_page(source, file, entry).
+// Example: index = read_index(source); page = read_page(source, index->format, entry).
 
 #include <array>
 #include <cstdint>
@@ -46,6 +46,10 @@ std::string_view trimmed(const TopicName& topic);
 extern const TopicName kReturnTopic;
 
 enum class HelpFormat : std::uint16_t { kCell = 0x49DE, kSplit = 0x49E0 };
+
+// The page header's fixed-position bit (byte 6) and the cell format's run marker.
+inline constexpr std::uint8_t kFixedPositionBit = 0x80;
+inline constexpr std::uint8_t kCellRunMarker = 0xFF;
 
 // Random access to the bytes of a help file (a real file, or memory in tests and fuzzing).
 class ByteSource {

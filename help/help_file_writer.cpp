@@ -7,7 +7,6 @@
 namespace help {
 namespace {
 
-constexpr std::uint8_t kCellRunMarker = 0xFF;
 constexpr std::size_t kMaxRun = 255;
 constexpr std::size_t kMaxPlacedLinks = 254;
 
@@ -110,7 +109,7 @@ std::vector<std::uint8_t> page_bytes(HelpFormat format, const Page& page) {
   put_word(out, second.size());
   put_byte(out, page.height);
   put_byte(out, page.width);
-  put_byte(out, page.fixed_position ? 0x80 | page.top_row : 0);
+  put_byte(out, page.fixed_position ? kFixedPositionBit | page.top_row : 0);
   put_byte(out, page.fixed_position ? page.left_column : 0);
   if (page.has_unplaced_link()) {
     const Link& link = page.links.front();
