@@ -4,30 +4,22 @@
 // restart that finds everything as it was left.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "tests/terminal/tmux_session.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string shell(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    pclose(pipe);
-  }
-  return output;
-}
+using tmux_test::eventually;
+using tmux_test::shell_quoted;
 
 // Key bytes as a terminal in its default mode sends them.
 namespace key {
@@ -49,38 +41,22 @@ const char* const kF9 = "1b 5b 32 30 7e";  // Ctrl-Enter
 class FreqlistInTmux {
  public:
   FreqlistInTmux(const fs::path& directory, const fs::path& printer)
-      : socket_("freqlist-app-" + std::to_string(getpid()) + "-" + std::to_string(++count_)) {
-    tmux("-f /dev/null new-session -d -x 80 -y 25 -c '" + directory.string() +
-         "' 'env -u COLORTERM -u NO_COLOR NEBPRN=" + printer.string() + " " + FREQLIST_PROGRAM +
-         "; sleep 30'");
-  }
-  ~FreqlistInTmux() { tmux("kill-server"); }
+      : session_(80, 25,
+                 "env -u COLORTERM -u NO_COLOR NEBPRN=" + shell_quoted(printer.string()) + " " +
+                     shell_quoted(FREQLIST_PROGRAM) + "; sleep 30",
+                 directory.string()) {}
 
-  std::string text() const { return tmux("capture-pane -p"); }
-  // Waits until the screen shows `wanted`.
-  bool shows(const std::string& wanted) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
-      if (text().find(wanted) != std::string::npos) return true;
-    }
-    return false;
-  }
-  // Waits until the screen no longer shows `gone`.
-  bool hides(const std::string& gone) const {
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
-      if (text().find(gone) == std::string::npos) return true;
-    }
-    return false;
-  }
+  std::string text() const { return session_.text(); }
+  bool shows(const std::string& wanted) const { return session_.shows(wanted); }
+  bool hides(const std::string& gone) const { return session_.hides(gone); }
   // One key; a pause after it so that a lone Esc is not read as the start of a sequence.
   const FreqlistInTmux& press(const char* hex) const {
-    tmux(std::string("send-keys -H ") + hex);
+    session_.send(hex);
     std::this_thread::sleep_for(120ms);
     return *this;
   }
   const FreqlistInTmux& type(const std::string& text) const {
-    tmux("send-keys -l '" + text + "'");
+    session_.type(text);
     std::this_thread::sleep_for(120ms);
     return *this;
   }
@@ -90,30 +66,17 @@ class FreqlistInTmux {
   }
   // Waits until the program has ended (the pane goes on with the shell's sleep).
   bool program_ended() const {
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(20ms)) {
-      if (pane_command() == "sleep") return true;
-    }
-    return false;
+    return eventually([&] { return session_.pane("#{pane_current_command}") == "sleep"; });
   }
 
  private:
-  std::string pane_command() const {
-    std::string name = tmux("display-message -p '#{pane_current_command}'");
-    while (!name.empty() && name.back() == '\n') name.pop_back();
-    return name;
-  }
-  std::string tmux(const std::string& arguments) const {
-    return shell("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
-  }
-  static inline int count_ = 0;
-  std::string socket_;
+  tmux_test::TmuxSession session_;
 };
 
 class FreqlistTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!shell("tmux -V 2>/dev/null").starts_with("tmux")) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_test::tmux_available()) GTEST_SKIP() << "tmux is not installed";
     directory_ = fs::temp_directory_path() / ("freqlist_tmux_" + std::to_string(getpid()));
     fs::remove_all(directory_);
     fs::create_directories(directory_);
