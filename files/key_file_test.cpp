@@ -202,6 +202,22 @@ TEST_F(KeyFileTest, ThreeLevelsGrownAscendingThenEmptiedInRandomOrder) {
   expect_sound();
 }
 
+// Random order splits and shifts at the upper levels too, where children change parents.
+TEST_F(KeyFileTest, ThreeLevelsGrownInRandomOrderStaySound) {
+  std::mt19937 random(5);
+  std::set<std::pair<std::int64_t, RecordPosition>> model;
+  for (RecordPosition p = 1; p <= 40000; ++p) {
+    const std::int64_t frequency = 1000000 + static_cast<std::int64_t>(random() % 30000);
+    add(frequency, p);
+    model.insert({frequency, p});
+    if (p % 4000 == 0) expect_sound();
+  }
+  EXPECT_EQ(key.key.header().levels, 3);
+  std::vector<RecordPosition> expected;
+  for (const auto& entry : model) expected.push_back(entry.second);
+  EXPECT_EQ(walk(), expected);
+}
+
 TEST_F(KeyFileTest, EqualKeysOrderByPositionWhateverTheOrderAdded) {
   for (RecordPosition p : {7u, 3u, 9u, 1u}) add(1460000, p);
   add(1450000, 5);
@@ -374,6 +390,46 @@ TEST_F(KeyFileTest, EraseMovesTheSequenceOffTheRemovedEntry) {
         << c.at << " " << c.removed;
     EXPECT_EQ(sequence.position(), c.stands_on) << c.at << " " << c.removed;
   }
+}
+
+// The sequence stands on a random entry while random entries go, down to an empty key (leaves
+// emptied and unlinked beside it or under it, the root collapsing): after each erase NEXT and
+// PREVIOUS, as the shift tells them to, read the neighbours the entry has now.
+TEST_F(KeyFileTest, AfterAnyEraseTheSequenceReadsTheNeighboursOfItsEntry) {
+  std::mt19937 random(3);
+  std::vector<std::pair<std::int64_t, RecordPosition>> model;
+  for (RecordPosition p = 1; p <= 1500; ++p) {
+    model.emplace_back(1000000 + static_cast<std::int64_t>(random() % 400), p);
+    add(model.back().first, p);
+  }
+  std::sort(model.begin(), model.end());
+  const auto position_at = [&](std::size_t i) { return i < model.size() ? model[i].second : 0; };
+  while (model.size() > 1) {
+    const std::size_t stand = random() % model.size();
+    const std::size_t gone = random() % 3 == 0 ? stand : random() % model.size();
+    const RecordPosition own = model[stand].second;
+    KeyCursor sequence;
+    ASSERT_EQ(key.key.search(freq_value(model[stand].first), own, sequence), Found::kExact);
+    const CursorShift shift =
+        key.key.erase(freq_value(model[gone].first), model[gone].second, &sequence);
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(gone));
+    // The entry's index among those left, then its neighbours.
+    const std::size_t at = stand - (gone < stand ? 1 : 0);
+    const RecordPosition after = position_at(gone == stand ? at : at + 1);
+    const RecordPosition before = at == 0 ? 0 : position_at(at - 1);
+    KeyCursor forwards = sequence, backwards = sequence;
+    const bool moved_on = shift == CursorShift::kPendingNext || key.key.next(forwards);
+    const bool moved_back = shift == CursorShift::kPendingPrevious || key.key.previous(backwards);
+    SCOPED_TRACE(std::to_string(model.size()) + " left, erased " + std::to_string(gone) +
+                 " standing on " + std::to_string(stand));
+    EXPECT_EQ(moved_on ? forwards.position() : 0, after);
+    EXPECT_EQ(moved_back ? backwards.position() : 0, before);
+    if (gone != stand) {
+      EXPECT_EQ(sequence.position(), own);
+    }
+    if (model.size() % 100 == 0) expect_sound();
+  }
+  expect_sound();
 }
 
 TEST_F(KeyFileTest, EraseOfAWholeLeafMovesTheSequenceToTheNextLeaf) {
