@@ -1,6 +1,6 @@
-// Opens a fuzzed FREQS.K01, walks it both ways, searches, and makes a few changes. Damage
-// must end in a refusal (38) or a clean fatal report (runtime::ProgramEnd), never a crash,
-// a hang or a read out of bounds.
+// Opens a fuzzed FREQS.K01, walks it both ways, searches, and makes a few changes (inserts, erases
+// of its own entries and of the file's). Damage must end in a refusal (38) or a clean fatal report
+// (runtime::ProgramEnd), never a crash, a hang or a read out of bounds.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +40,12 @@ void exercise(files::KeyFile& key, const std::uint8_t* data, std::size_t size) {
   for (std::uint8_t i = 0; i < 8; ++i)
     key.insert(value_of(static_cast<std::uint8_t>(seed + i)), i + 1u, &cursor);
   key.erase(value_of(seed), 1, &cursor);
+  // Entries found by number, the file's own among them: erasing may unlink leaves and
+  // collapse the root.
+  for (const std::uint32_t number : {1u, seed % 7 + 1u, 2u}) {
+    files::KeyCursor found;
+    if (key.entry(number, found)) key.erase(found.value(), found.position(), &cursor);
+  }
   key.erase(value_of(static_cast<std::uint8_t>(seed + 100)), 9, &cursor);  // absent: fatal 46
 }
 
