@@ -1,16 +1,14 @@
 #include "files/slot_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "platform/system_info.h"
 
 namespace files {
 
 std::size_t SlotReader::machine_blocks() {
   static const std::size_t blocks = [] {
-    const long pages = sysconf(_SC_PHYS_PAGES), page_size = sysconf(_SC_PAGE_SIZE);
-    const std::uint64_t memory =
-        pages > 0 && page_size > 0 ? std::uint64_t(pages) * std::uint64_t(page_size) : 0;
+    const std::uint64_t memory = platform::physical_memory();
     return static_cast<std::size_t>(std::max(memory / 8, std::uint64_t{16} << 20) / kBlockSize);
   }();
   return blocks;

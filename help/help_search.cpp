@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "help/help.h"
+#include "platform/program_file.h"
 #include "runtime/search_path.h"
 
 #ifndef FREQLIST_DATA_DIR
@@ -28,11 +29,9 @@ std::vector<fs::path> search_directories() {
     const std::vector<fs::path> listed = runtime::search_path_directories(path);
     directories.insert(directories.end(), listed.begin(), listed.end());
   }
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    directories.push_back(program.parent_path());
-    directories.push_back(program.parent_path().parent_path() / "share" / "freqlist");
+  if (const std::optional<fs::path> program = platform::program_file()) {
+    directories.push_back(program->parent_path());
+    directories.push_back(program->parent_path().parent_path() / "share" / "freqlist");
   }
   if (std::string_view(FREQLIST_DATA_DIR).size() > 0) directories.emplace_back(FREQLIST_DATA_DIR);
   return directories;

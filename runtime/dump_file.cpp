@@ -1,13 +1,10 @@
 #include "runtime/dump_file.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 #include "files/open_file_list.h"
 #include "platform/dos_file.h"
+#include "platform/system_info.h"
 #include "runtime/halt_window.h"
 #include "runtime/printf_text.h"
 
@@ -30,28 +27,6 @@ std::string open_file_line(int number, const files::OpenFileEntry& entry) {
   return line + "\r\n";
 }
 
-// A number from /proc/meminfo, in bytes (the file gives kB); 0 when it is not there.
-std::uint64_t meminfo_bytes(std::string_view name) {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  std::uint64_t kilobytes = 0;
-  std::string unit;
-  while (meminfo >> key >> kilobytes) {
-    std::getline(meminfo, unit);
-    if (key.size() == name.size() + 1 && key.starts_with(name) && key.back() == ':')
-      return kilobytes * 1024;
-  }
-  return 0;
-}
-
-std::string machine_model(const std::string& architecture) {
-  std::ifstream product("/sys/class/dmi/id/product_name");
-  std::string name;
-  std::getline(product, name);
-  name.erase(name.find_last_not_of(" \t") + 1);
-  return name.empty() ? architecture : name;
-}
-
 }  // namespace
 
 void append_to_dump_file(std::string_view text) {
@@ -62,24 +37,15 @@ void append_to_dump_file(std::string_view text) {
 }
 
 SystemFigures this_system() {
-  SystemFigures figures;
-  utsname names{};
-  ::uname(&names);
-  figures.machine = machine_model(names.machine);
-#if defined(__x86_64__) || defined(__i386__)
-  figures.processor = 386;
-  figures.coprocessor = true;
-#else
-  figures.processor = 0;  // no 80x86 to name
-  figures.coprocessor = false;
-#endif
-  figures.os_major = 0;
-  figures.os_minor = 0;
-  std::sscanf(names.release, "%u.%u", &figures.os_major, &figures.os_minor);
-  figures.conventional = {meminfo_bytes("MemFree"), meminfo_bytes("MemAvailable")};
-  const std::uint64_t swap_free = meminfo_bytes("SwapFree");
-  figures.disk_pools = {swap_free, swap_free};
-  return figures;
+  const platform::SystemInfo info = platform::system_info();
+  return {.machine = info.machine,
+          .processor = info.x86_processor ? 386u : 0u,  // 0: no 80x86 to name
+          .coprocessor = info.x86_processor,
+          .os_major = info.kernel_major,
+          .os_minor = info.kernel_minor,
+          .conventional = {info.free_memory, info.available_memory},
+          .ram_pools = {},
+          .disk_pools = {info.free_swap, info.free_swap}};
 }
 
 std::string system_information_block(const SystemFigures& figures) {
