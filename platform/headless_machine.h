@@ -13,10 +13,9 @@
 
 namespace platform {
 
-// Thrown by wait_key when the program waits for a key and the script has none left; the run
-// time ends the program through its exit sequence when it catches it.
-struct ScriptExhausted : std::runtime_error {
-  ScriptExhausted() : std::runtime_error("key script exhausted") {}
+// Thrown by wait_key when the program waits for a key and the script has none left.
+struct ScriptExhausted : InputEnded {
+  ScriptExhausted() : InputEnded("key script exhausted") {}
 };
 
 class HeadlessMachine final : public Machine {

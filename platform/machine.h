@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "platform/display_memory.h"
@@ -25,6 +26,12 @@ struct LocalTime {
   int minute = 0;
   int second = 0;
   int hundredths = 0;
+};
+
+// Thrown by wait_key when no more keys will come (the headless machine's script ran out, the
+// terminal machine was told to end): the run time ends normally through its exit sequence.
+struct InputEnded : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // What became of one print job handed to the printer device.
@@ -49,6 +56,7 @@ class Machine {
   // Keyboard. wait_key shows display memory on the output first (only the changed cells),
   // then blocks for at most `timeout` and returns the next key, or 0 when none came in time.
   // A pending Ctrl-Break also ends the wait early (it returns 0 then). Nothing ever spins.
+  // Throws InputEnded when no more keys will come.
   virtual KeyCode wait_key(std::chrono::milliseconds timeout) = 0;
   // The key waiting in the buffer without taking it, or 0.
   virtual KeyCode peek_key() = 0;

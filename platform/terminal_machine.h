@@ -12,7 +12,7 @@
 //
 //   platform::TerminalMachine terminal;          // throws std::system_error off a terminal
 //   platform::install_machine(&terminal);
-//   ... run the program; catch platform::Terminated like runtime::ProgramEnd{0} ...
+//   ... run the program; catch platform::InputEnded like runtime::ProgramEnd{0} ...
 //   terminal.restore();
 
 #include <chrono>
@@ -27,9 +27,9 @@ namespace platform {
 // SIGTERM or SIGHUP (or the terminal going away) asked the program to end. Thrown once, out
 // of the wait_key after it; every later wait_key returns Esc at once so that the exit
 // sequence's own waits finish without a terminal.
-struct Terminated : std::runtime_error {
+struct Terminated : InputEnded {
   explicit Terminated(int signal_number)
-      : std::runtime_error("terminated by a signal"), signal(signal_number) {}
+      : InputEnded("terminated by a signal"), signal(signal_number) {}
   int signal;  // SIGTERM, SIGHUP (also for a terminal that hung up)
 };
 

@@ -2,9 +2,7 @@
 
 #include "files/file.h"
 #include "platform/critical_error.h"
-#include "platform/headless_machine.h"
 #include "platform/machine.h"
-#include "platform/terminal_machine.h"
 #include "runtime/fatal_report.h"
 #include "runtime/halt_window.h"
 #include "runtime/program_end.h"
@@ -25,8 +23,7 @@ void run_step(Step step, int& exit_code) {
     step();
   } catch (const ProgramEnd& end) {
     if (end.exit_code == kFatalExitCode) exit_code = kFatalExitCode;
-  } catch (const platform::ScriptExhausted&) {
-  } catch (const platform::Terminated&) {
+  } catch (const platform::InputEnded&) {
   }
 }
 

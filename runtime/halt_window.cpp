@@ -4,8 +4,7 @@
 #include <array>
 #include <string>
 
-#include "platform/headless_machine.h"
-#include "platform/terminal_machine.h"
+#include "platform/machine.h"
 #include "runtime/settings.h"
 #include "screen/draw.h"
 #include "screen/key_reader.h"
@@ -51,8 +50,7 @@ HaltWindowState& state() {
 void wait_for_any_key() {
   try {
     screen::read_key_direct();
-  } catch (const platform::ScriptExhausted&) {
-  } catch (const platform::Terminated&) {
+  } catch (const platform::InputEnded&) {
   }
 }
 

@@ -55,9 +55,7 @@ int run_main_procedure(MainProcedure main_procedure) {
     set_error_code(kNormalEnd);
   } catch (const ProgramEnd& end) {
     exit_code = end.exit_code;
-  } catch (const platform::ScriptExhausted&) {
-    set_error_code(kNormalEnd);
-  } catch (const platform::Terminated&) {
+  } catch (const platform::InputEnded&) {
     set_error_code(kNormalEnd);
   }
   return run_exit_sequence(exit_code, startup_cursor_shape);

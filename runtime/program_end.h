@@ -2,7 +2,7 @@
 // How the program ends from anywhere: the function that decides to end (the fatal error
 // report, the stop window, a second Ctrl-Break, Abort at the critical-error prompt) throws
 // ProgramEnd; the start-up catches it at the top and runs the exit sequence. No procedure of
-// the application resumes. The headless machine's ScriptExhausted is caught the same way.
+// the application resumes. platform::InputEnded (no more keys will come) is caught the same way.
 
 namespace runtime {
 
