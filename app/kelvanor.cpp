@@ -19,10 +19,6 @@
 namespace app {
 namespace {
 
-constexpr runtime::ErrorCode kFileNotFound = 2;
-constexpr runtime::ErrorCode kInvalidKeyFile = 38;
-constexpr runtime::ErrorCode kKeyFileMustBeRebuilt = 46;
-
 void show_on_bottom_row(std::string_view text) {
   screen::put_text(25, 1, centred(text, 80));
 }
@@ -32,15 +28,15 @@ void open_file(files::File& file, std::string_view name) {
   files::open(file);
   if (runtime::error_text().empty()) return;
   switch (runtime::error_code()) {
-    case kKeyFileMustBeRebuilt:
-    case kInvalidKeyFile:  // a damaged key file is derived data: rebuild it as well
+    case runtime::error::kKeyFileMustBeRebuilt:
+    case runtime::error::kInvalidKeyFile:  // a damaged key file is derived data: rebuild it as well
       screen::set_color(0, 7);
       show_on_bottom_row("REBUILDING KEY FILES FOR " + std::string(name));
       files::build(file);
       screen::set_color(7, 0);
       screen::clear_area(25, 1, 1, 80);
       return;
-    case kFileNotFound:
+    case runtime::error::kFileNotFound:
       files::create(file);
       return;
     default: {

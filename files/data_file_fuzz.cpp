@@ -48,7 +48,9 @@ void walk(files::File& file, void (*step)(files::File&)) {
 void exercise(files::File& file) {
   files::Key key{&file, 0};
   files::open(file);
-  if (runtime::error_code() == 46 || runtime::error_code() == 38) files::build(file);
+  if (runtime::error_code() == runtime::error::kKeyFileMustBeRebuilt ||
+      runtime::error_code() == runtime::error::kInvalidKeyFile)
+    files::build(file);
   if (!file.is_open()) return;
   files::set(key);
   walk(file, files::next);

@@ -8,9 +8,6 @@
 namespace files {
 namespace {
 
-constexpr runtime::ErrorCode kInvalidDataFile = 36;
-constexpr runtime::ErrorCode kSharingViolation = 64;
-
 std::size_t read_at(FileState& file, std::uint64_t offset, std::span<std::uint8_t> bytes) {
   const std::optional<std::size_t> got = file.slots.read(file.dos, offset, bytes);
   if (!got) fatal_dos_failure(file.full_name);
@@ -23,12 +20,13 @@ void fatal_dos_failure(const std::string& full_name) {
   const int error = platform::last_dos_error();
   const int extended = platform::extended_dos_error();
   runtime::ErrorCode code = static_cast<runtime::ErrorCode>(error);
-  if (error == 0 && extended == platform::dos_error::kSharingViolation) code = kSharingViolation;
+  if (error == 0 && extended == platform::dos_error::kSharingViolation)
+    code = runtime::error::kSharingViolation;
   runtime::fatal_error(full_name + " :" + std::to_string(extended), code);
 }
 
 void fatal_invalid_data_file(const std::string& full_name) {
-  runtime::fatal_error(full_name, kInvalidDataFile);
+  runtime::fatal_error(full_name, runtime::error::kInvalidDataFile);
 }
 
 DataFileHeader read_header(FileState& file) {

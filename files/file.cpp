@@ -37,18 +37,19 @@ const std::string& File::full_name() const {
 void open_for(File& file, std::string_view operation_text) {
   if (file.is_open()) return;
   const runtime::ErrorCode code = open_file(file, true);
-  if (code != 0 && code != error::kOpenedReadOnly) runtime::fatal_error(operation_text, code);
+  if (code != 0 && code != runtime::error::kFileOpenedReadOnly)
+    runtime::fatal_error(operation_text, code);
 }
 
 KeyState& key_state(Key key, std::string_view operation_text) {
   if (key.file == nullptr || key.index >= key.file->state().keys.size()) {
-    runtime::fatal_error(operation_text, error::kInvalidDeclaration);
+    runtime::fatal_error(operation_text, runtime::error::kInvalidRecordDeclaration);
   }
   return key.file->state().keys[key.index];
 }
 
 KeyFile& open_key_file(const FileState& state, const KeyState& key) {
-  if (!key.is_open()) runtime::fatal_error(state.full_name, error::kFileNotOpen);
+  if (!key.is_open()) runtime::fatal_error(state.full_name, runtime::error::kFileNotOpen);
   return *key.key_file;
 }
 

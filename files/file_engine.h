@@ -8,26 +8,6 @@
 
 namespace files {
 
-namespace error {
-inline constexpr runtime::ErrorCode kAccessDenied = 5;
-inline constexpr runtime::ErrorCode kInsufficientMemory = 8;
-inline constexpr runtime::ErrorCode kFileDoesNotMatch = 27;
-inline constexpr runtime::ErrorCode kRecordNotAvailable = 33;
-inline constexpr runtime::ErrorCode kRecordNotFound = 35;
-inline constexpr runtime::ErrorCode kFileNotOpen = 37;
-inline constexpr runtime::ErrorCode kInvalidKeyFile = 38;
-inline constexpr runtime::ErrorCode kDuplicateKey = 40;
-inline constexpr runtime::ErrorCode kInvalidFilename = 45;
-inline constexpr runtime::ErrorCode kKeyFileMustBeRebuilt = 46;
-inline constexpr runtime::ErrorCode kInvalidDeclaration = 47;
-inline constexpr runtime::ErrorCode kFileAlreadyOpen = 51;
-inline constexpr runtime::ErrorCode kNoCreateAttribute = 54;
-inline constexpr runtime::ErrorCode kLogoutActive = 59;
-inline constexpr runtime::ErrorCode kInvalidFileExtension = 66;
-inline constexpr runtime::ErrorCode kOpenedReadOnly = 67;
-inline constexpr runtime::ErrorCode kCloseFailed = 1014;
-}  // namespace error
-
 // OPEN without clearing the error first; `with_keys` false for BUILD (no key file opened).
 // Returns the error code OPEN reports (0, or 67 for a usable read-only file).
 runtime::ErrorCode open_file(File& file, bool with_keys);

@@ -11,8 +11,6 @@
 namespace files {
 namespace {
 
-constexpr runtime::ErrorCode kInvalidFilename = 45;
-constexpr runtime::ErrorCode kInvalidFileExtension = 66;
 constexpr std::string_view kReservedExtensions[] = {"MEM", "M00", "LOG", "T00"};
 
 bool is_name_character(char c) {
@@ -70,14 +68,14 @@ std::variant<std::string, runtime::ErrorCode> data_file_name(std::string_view de
     rest.remove_prefix(slash + 1);
   }
   if (!std::all_of(components.begin(), components.end(), is_valid_component)) {
-    return kInvalidFilename;
+    return runtime::error::kInvalidFilename;
   }
   std::string last(components.back());
   const std::size_t dot = last.find('.');
   if (dot == std::string::npos) {
     last += ".DAT";
   } else if (is_reserved_extension(std::string_view(last).substr(dot + 1))) {
-    return kInvalidFileExtension;
+    return runtime::error::kInvalidFileExtension;
   }
   std::string full = absolute ? std::string() : platform::dos_current_directory();
   if (full == "/") full.clear();

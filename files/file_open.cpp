@@ -49,7 +49,8 @@ std::string log_file_name(const std::string& full_name) {
 
 void refuse_active_log(const std::string& full_name) {
   const std::string log = log_file_name(full_name);
-  if (platform::dos_file_exists(log)) runtime::fatal_error(log, error::kLogoutActive);
+  if (platform::dos_file_exists(log))
+    runtime::fatal_error(log, runtime::error::kLogoutAlreadyActive);
 }
 
 // Closes a key file that is open and takes it out of the open-file list.
@@ -98,7 +99,7 @@ runtime::ErrorCode open_key(File& file, std::size_t index) {
   if (!dos.is_open()) {
     const int dos_error = platform::last_dos_error();
     return dos_error == platform::dos_error::kFileNotFound
-               ? error::kKeyFileMustBeRebuilt
+               ? runtime::error::kKeyFileMustBeRebuilt
                : static_cast<runtime::ErrorCode>(dos_error);
   }
   const int handle = dos.handle();
@@ -107,7 +108,7 @@ runtime::ErrorCode open_key(File& file, std::size_t index) {
                       .kind = key.is_key() ? OpenFileKind::kKey : OpenFileKind::kIndex,
                       .file = &file,
                       .close = {}})) {
-    return error::kFileAlreadyOpen;
+    return runtime::error::kFileAlreadyOpen;
   }
   key.handle = handle;
   key.key_file = std::make_unique<KeyFile>(key.layout, name);
@@ -123,7 +124,7 @@ std::optional<DataFileHeader> checked_header(const File& file, FileState& state)
   DataFileHeader header = read_header(state);
   for (;;) {
     if (((header.attributes ^ declaration.attributes) & kScrambleBits) != 0) {
-      runtime::fatal_error(state.full_name, error::kInvalidDeclaration);
+      runtime::fatal_error(state.full_name, runtime::error::kInvalidRecordDeclaration);
     }
     if (!header_waits(header)) break;
     if (open_wait_break_check != nullptr) open_wait_break_check();
@@ -134,7 +135,7 @@ std::optional<DataFileHeader> checked_header(const File& file, FileState& state)
   if (header.record_length != declaration.record_size + kSlotPrefixSize ||
       header.key_count != declaration.keys.size() ||
       ((header.attributes ^ declaration.attributes) & kMatchedBits) != 0) {
-    runtime::fatal_error(state.full_name, error::kInvalidDeclaration);
+    runtime::fatal_error(state.full_name, runtime::error::kInvalidRecordDeclaration);
   }
   if (!header_is_consistent(header)) fatal_invalid_data_file(state.full_name);
   return header;
@@ -218,7 +219,8 @@ bool rebuild_key(File& file, std::size_t index) {
 void open_for_build(File& file) {
   if (!file.is_open()) {
     const runtime::ErrorCode code = open_file(file, false);
-    if (code != 0 && code != error::kOpenedReadOnly) runtime::fatal_error("ERROR IN BUILD", code);
+    if (code != 0 && code != runtime::error::kFileOpenedReadOnly)
+      runtime::fatal_error("ERROR IN BUILD", code);
   }
   refuse_active_log(file.full_name());
 }
@@ -236,15 +238,16 @@ void close_open_file(File& file, bool quietly) {
   close_keys(state);
   // At the end of a halting run, a failed close is no reason to report again.
   if (!closed && !quietly && !runtime::halting())
-    runtime::fatal_error("ERROR IN CLOSE", error::kCloseFailed);
+    runtime::fatal_error("ERROR IN CLOSE", runtime::error::kCloseFailed);
 }
 
 runtime::ErrorCode open_file(File& file, bool with_keys) {
   FileState& state = file.state();
-  if (state.open) return error::kFileAlreadyOpen;
+  if (state.open) return runtime::error::kFileAlreadyOpen;
   auto name = data_file_name(file.declaration().name);
   if (const auto* code = std::get_if<runtime::ErrorCode>(&name)) {
-    if (*code == error::kInvalidFileExtension) runtime::fatal_error("ERROR IN OPEN", *code);
+    if (*code == runtime::error::kInvalidFileExtension)
+      runtime::fatal_error("ERROR IN OPEN", *code);
     return *code;
   }
   std::string& full_name = std::get<std::string>(name);
@@ -263,7 +266,7 @@ runtime::ErrorCode open_file(File& file, bool with_keys) {
                       .kind = OpenFileKind::kFile,
                       .file = &file,
                       .close = {}})) {
-    return error::kFileAlreadyOpen;
+    return runtime::error::kFileAlreadyOpen;
   }
   state.full_name = std::move(full_name);
   state.dos = std::move(dos);
@@ -272,7 +275,7 @@ runtime::ErrorCode open_file(File& file, bool with_keys) {
   OpenUndo undo(state);
 
   const std::optional<DataFileHeader> header = checked_header(file, state);
-  if (!header) return error::kFileDoesNotMatch;
+  if (!header) return runtime::error::kDataFileDoesNotMatchProgram;
   state.header = *header;
   reset_sequence(state);
   if (with_keys) {
@@ -284,7 +287,7 @@ runtime::ErrorCode open_file(File& file, bool with_keys) {
   undo.release();
   state.open = true;
   adopt_create_bit(file);
-  return read_only ? error::kOpenedReadOnly : 0;
+  return read_only ? runtime::error::kFileOpenedReadOnly : 0;
 }
 
 void open(File& file) {
@@ -302,7 +305,7 @@ void create(File& file) {
   }
   const std::string& full_name = std::get<std::string>(name);
   if ((declaration.attributes & file_attribute::kCreate) == 0) {
-    runtime::set_error_code(error::kNoCreateAttribute);
+    runtime::set_error_code(runtime::error::kNoCreateAttribute);
     return;
   }
   refuse_active_log(full_name);
@@ -327,7 +330,7 @@ void create(File& file) {
     const std::string key_name = key_file_name(full_name, i + 1, false);
     DosKeyStorage storage(platform::DosFile::create(key_name));
     if (!storage.file().is_open()) {
-      runtime::fatal_error("ERROR IN CREATE", error::kInvalidFilename);
+      runtime::fatal_error("ERROR IN CREATE", runtime::error::kInvalidFilename);
     }
     KeyFile::write_empty(storage, key.layout, key_name);
   }
@@ -338,7 +341,7 @@ void create(File& file) {
 void close(File& file) {
   runtime::clear_error();
   if (!file.is_open()) {
-    runtime::set_error_code(error::kFileNotOpen);
+    runtime::set_error_code(runtime::error::kFileNotOpen);
     return;
   }
   close_open_file(file);
@@ -374,14 +377,15 @@ void build(File& file) {
   for (std::size_t i = 0; i < file.state().keys.size(); ++i) {
     if (file.state().keys[i].is_key()) duplicates |= rebuild_key(file, i);
   }
-  if (duplicates) runtime::set_error_code(error::kDuplicateKey);
+  if (duplicates) runtime::set_error_code(runtime::error::kCreatesDuplicateKey);
 }
 
 void build(Key key) {
   runtime::clear_error();
   key_state(key, "ERROR IN BUILD");
   open_for_build(*key.file);
-  if (rebuild_key(*key.file, key.index)) runtime::set_error_code(error::kDuplicateKey);
+  if (rebuild_key(*key.file, key.index))
+    runtime::set_error_code(runtime::error::kCreatesDuplicateKey);
 }
 
 void set_open_wait_break_check(void (*check)()) {

@@ -5,17 +5,10 @@
 #include "files/key_tree.h"
 
 namespace files {
-namespace {
-
-constexpr runtime::ErrorCode kKeyFileMustBeRebuilt = 46;
-constexpr runtime::ErrorCode kParentEntryMissing = 1019;
-
-}  // namespace
-
 CursorShift KeyTree::erase(const KeyValue& value, RecordPosition position) {
   KeyCursor place;
   if (header().entry_count == 0 || descend(value, &position, false, place) != Found::kExact) {
-    fail(kKeyFileMustBeRebuilt, "UNABLE TO DELETE KEY");
+    fail(runtime::error::kKeyFileMustBeRebuilt, "UNABLE TO DELETE KEY");
   }
   KeyHeader& h = header();
   --h.entry_count;
@@ -59,7 +52,7 @@ CursorShift KeyTree::erase(const KeyValue& value, RecordPosition position) {
     if (level == 1 && sequence_ && sequence_->leaf_ == number) shift = move_sequence_off(node);
     store(number, zeros);
     const NodeNumber parent_number = node.parent();
-    if (parent_number == 0) fail(kParentEntryMissing, "ERROR IN DELETE");
+    if (parent_number == 0) fail(runtime::error::kParentEntryMissing, "ERROR IN DELETE");
     const Node parent = load(parent_number);
     std::size_t found = parent.count();
     for (std::size_t i = 0; i < parent.count(); ++i) {
@@ -68,7 +61,7 @@ CursorShift KeyTree::erase(const KeyValue& value, RecordPosition position) {
         break;
       }
     }
-    if (found == parent.count()) fail(kParentEntryMissing, "ERROR IN DELETE");
+    if (found == parent.count()) fail(runtime::error::kParentEntryMissing, "ERROR IN DELETE");
     number = parent_number;
     node = parent;
     index = found;

@@ -12,8 +12,6 @@
 namespace files {
 namespace {
 
-constexpr runtime::ErrorCode kInvalidKeyFile = 38;
-
 // The nodes that fit in the cache memory.
 constexpr std::size_t kCacheCapacity = kCacheMemory / NodeCache::kBytesPerNode;
 
@@ -63,11 +61,11 @@ runtime::ErrorCode KeyFile::open(std::unique_ptr<KeyStorage> storage) {
   std::array<std::uint8_t, kKeyHeaderSize> bytes{};
   const auto read = storage_->read_at(0, bytes);
   if (!read) key_file_io_failure(full_name_);
-  if (*read < kKeyHeaderSize) return kInvalidKeyFile;
+  if (*read < kKeyHeaderSize) return runtime::error::kInvalidKeyFile;
   const KeyHeader header = KeyHeader::decode(bytes);
   if (header.entry_size != layout_.entry_size() || header.node_count == 0 || header.levels < 1 ||
       header.levels > kMaxKeyLevels) {
-    return kInvalidKeyFile;
+    return runtime::error::kInvalidKeyFile;
   }
 
   Node root(layout_.entry_size());
@@ -79,15 +77,17 @@ runtime::ErrorCode KeyFile::open(std::unique_ptr<KeyStorage> storage) {
   }
   if (!root_read) {
     if (!layout_.is_index()) {
-      runtime::fatal_error(full_name_.empty() ? "ERROR IN GETNODE" : full_name_, kInvalidKeyFile);
+      runtime::fatal_error(full_name_.empty() ? "ERROR IN GETNODE" : full_name_,
+                           runtime::error::kInvalidKeyFile);
     }
-    return kInvalidKeyFile;
+    return runtime::error::kInvalidKeyFile;
   }
   // The file holds blocks 0 to node count; one that is shorter has lost nodes (and new nodes
   // would go far beyond its end).
   const auto length = storage_->size();
   if (!length) key_file_io_failure(full_name_);
-  if (*length < (std::uint64_t{header.node_count} + 1) * kBlockSize) return kInvalidKeyFile;
+  if (*length < (std::uint64_t{header.node_count} + 1) * kBlockSize)
+    return runtime::error::kInvalidKeyFile;
   header_ = header;
   root_ = root;
   open_ = true;

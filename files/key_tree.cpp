@@ -9,7 +9,6 @@
 namespace files {
 namespace {
 
-constexpr runtime::ErrorCode kInvalidKeyFile = 38;
 constexpr std::size_t kTouchedNodes = 16;  // enough for a change of a tree of 5 levels
 
 }  // namespace
@@ -27,7 +26,7 @@ void KeyTree::fail(runtime::ErrorCode code, std::string_view fallback_text) cons
 }
 
 void KeyTree::damaged(std::string_view fallback_text) const {
-  fail(kInvalidKeyFile, fallback_text);
+  fail(runtime::error::kInvalidKeyFile, fallback_text);
 }
 
 void KeyTree::failed_io() const {

@@ -169,11 +169,11 @@ void next_in_key_order(File& file) {
   for (;;) {
     if (candidate.kind == Candidate::kEnd || candidate.position > state.header.slot_count) {
       state.eof = state.marks.previous = true;
-      return report(error::kRecordNotAvailable);
+      return report(runtime::error::kRecordNotAvailable);
     }
     if (candidate.position == 0) {
       state.eof = true;
-      return report(error::kRecordNotAvailable);
+      return report(runtime::error::kRecordNotAvailable);
     }
     if (read_slot(state, candidate.position, file.record_bytes())) break;
     candidate = key_file.next(state.cursor) ? on_cursor(state.cursor) : Candidate{Candidate::kEnd};
@@ -190,7 +190,7 @@ void previous_in_key_order(File& file) {
   for (;;) {
     if (candidate.position == 0) {
       state.bof = state.marks.next = true;
-      return report(error::kRecordNotAvailable);
+      return report(runtime::error::kRecordNotAvailable);
     }
     // A damaged entry beyond the slots is passed over like a deleted slot.
     if (candidate.position <= state.header.slot_count &&
@@ -213,11 +213,11 @@ void next_in_record_order(File& file) {
   for (;; ++candidate) {
     if (candidate == 0) {
       state.eof = true;
-      return report(error::kRecordNotAvailable);
+      return report(runtime::error::kRecordNotAvailable);
     }
     if (candidate > state.header.slot_count) {
       state.eof = marks.previous = true;
-      return report(error::kRecordNotAvailable);
+      return report(runtime::error::kRecordNotAvailable);
     }
     if (read_slot(state, static_cast<RecordPosition>(candidate), file.record_bytes())) break;
   }
@@ -239,7 +239,7 @@ void previous_in_record_order(File& file) {
   for (;; --candidate) {
     if (candidate == 0) {
       state.bof = marks.next = true;
-      return report(error::kRecordNotAvailable);
+      return report(runtime::error::kRecordNotAvailable);
     }
     if (read_slot(state, candidate, file.record_bytes())) break;
   }
@@ -333,7 +333,7 @@ void get_slot(File& file, RecordPosition position) {
   FileState& state = file.state();
   if (position < 1 || position > state.header.slot_count ||
       !read_slot(state, position, file.record_bytes())) {
-    return report(error::kRecordNotFound);
+    return report(runtime::error::kRecordNotFound);
   }
   became_current(file, position);
 }
@@ -367,7 +367,8 @@ const KeyState* prepare_set(File& file, std::optional<Key> by) {
   const KeyState* by_key = nullptr;
   if (by) {
     by_key = &key_state(*by, kSetText);
-    if (by->file != &file) runtime::fatal_error(kSetText, error::kInvalidDeclaration);
+    if (by->file != &file)
+      runtime::fatal_error(kSetText, runtime::error::kInvalidRecordDeclaration);
   }
   open_for(file, kSetText);
   return by_key;
@@ -412,7 +413,7 @@ void next(File& file) {
   state.eof = state.bof = state.current_valid = state.marks.previous = false;
   if (!state.open || state.header.slot_count == 0 || state.mode == SequenceMode::kNone) {
     state.eof = true;
-    return report(error::kRecordNotAvailable);
+    return report(runtime::error::kRecordNotAvailable);
   }
   if (state.mode == SequenceMode::kKeyOrder) return next_in_key_order(file);
   next_in_record_order(file);
@@ -424,7 +425,7 @@ void previous(File& file) {
   state.eof = state.bof = state.current_valid = state.marks.next = false;
   if (!state.open || state.header.slot_count == 0 || state.mode == SequenceMode::kNone) {
     state.bof = true;
-    return report(error::kRecordNotAvailable);
+    return report(runtime::error::kRecordNotAvailable);
   }
   if (state.mode == SequenceMode::kKeyOrder) return previous_in_key_order(file);
   previous_in_record_order(file);
@@ -453,13 +454,14 @@ void get(File& file, RecordPosition position) {
 void get(File& file, Key by) {
   runtime::clear_error();
   KeyState& key = key_state(by, "ERROR FROM GET");
-  if (by.file != &file) runtime::fatal_error("ERROR FROM GET", error::kInvalidDeclaration);
+  if (by.file != &file)
+    runtime::fatal_error("ERROR FROM GET", runtime::error::kInvalidRecordDeclaration);
   open_for(file, "ERROR FROM GET");
   file.state().current_valid = false;
   KeyCursor place;
   KeyFile& key_file = open_key_file(file.state(), key);
   if (key_file.search(record_key_value(file, key), std::nullopt, place) != Found::kExact) {
-    return report(error::kRecordNotFound);
+    return report(runtime::error::kRecordNotFound);
   }
   get_slot(file, place.position());
 }
@@ -471,7 +473,7 @@ void get(Key key, std::uint32_t entry_number) {
   key.file->state().current_valid = false;
   KeyCursor place;
   if (!open_key_file(key.file->state(), state).entry(entry_number, place)) {
-    return report(error::kRecordNotFound);
+    return report(runtime::error::kRecordNotFound);
   }
   get_slot(*key.file, place.position());
 }

@@ -107,7 +107,7 @@ RecordPosition first_live_above(FileState& state, RecordPosition removed) {
 // Refuses a change of a file opened read only (nothing is written).
 bool refuse_read_only(const FileState& state) {
   if (!state.read_only) return false;
-  report(error::kAccessDenied);
+  report(runtime::error::kAccessDenied);
   return true;
 }
 
@@ -118,7 +118,7 @@ void add(File& file) {
   open_for(file, "ERROR IN ADD");
   FileState& state = file.state();
   if (refuse_read_only(state)) return;
-  if (would_duplicate(file, false)) return report(error::kDuplicateKey);
+  if (would_duplicate(file, false)) return report(runtime::error::kCreatesDuplicateKey);
 
   const RecordPosition position = take_slot(state);
   write_slot(state, position, {.status = slot_status::kAdded, .link = 0}, file.record_bytes());
@@ -145,9 +145,9 @@ void add(File& file) {
 void put(File& file) {
   runtime::clear_error();
   FileState& state = file.state();
-  if (!state.open || !state.current_valid) return report(error::kRecordNotAvailable);
+  if (!state.open || !state.current_valid) return report(runtime::error::kRecordNotAvailable);
   if (refuse_read_only(state)) return;
-  if (would_duplicate(file, true)) return report(error::kDuplicateKey);
+  if (would_duplicate(file, true)) return report(runtime::error::kCreatesDuplicateKey);
 
   const RecordPosition position = state.current;
   SlotPrefix prefix = state.prefix;
@@ -178,7 +178,7 @@ void remove(File& file) {
   runtime::clear_error();
   FileState& state = file.state();
   if (!state.open || !state.current_valid || state.prefix.deleted()) {
-    return report(error::kRecordNotAvailable);
+    return report(runtime::error::kRecordNotAvailable);
   }
   if (refuse_read_only(state)) return;
 

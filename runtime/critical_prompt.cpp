@@ -23,7 +23,6 @@ constexpr int kErrorTextRow = 10;
 constexpr int kActionRow = 11;
 constexpr int kChoiceColumn = 30;
 constexpr int kAnswerColumn = 21;
-constexpr ErrorCode kCriticalErrorAbort = 71;
 
 std::string_view text(LanguageText which) {
   return language_block().text(which);
@@ -153,7 +152,7 @@ const Choice& read_choice(const platform::CriticalError& error) {
 platform::CriticalAnswer critical_error_prompt(const platform::CriticalError& error) {
   const Choice& chosen = read_choice(error);
   if (chosen.answer == platform::CriticalAnswer::kAbort) {
-    set_error_code(kCriticalErrorAbort);
+    set_error_code(error::kCriticalErrorAbort);
     throw ProgramEnd{0};
   }
   return chosen.answer;

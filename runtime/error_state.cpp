@@ -82,9 +82,6 @@ constexpr std::array<std::string_view, 73> kErrorTable = {
     "RUN TIME HALT",                                 // 72
 };
 
-// Code 999 carries an application-supplied text; nothing in this program supplies one.
-constexpr ErrorCode kApplicationError = 999;
-
 ErrorCode current = 0;
 
 }  // namespace
@@ -101,7 +98,7 @@ std::string_view error_text() {
 
 std::string_view error_text(ErrorCode code) {
   if (code < kErrorTable.size()) return kErrorTable[code];
-  if (code == kApplicationError) return "";
+  if (code == error::kApplicationError) return "";
   return "UNKNOWN ERROR";
 }
 

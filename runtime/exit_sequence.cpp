@@ -12,8 +12,6 @@
 namespace runtime {
 namespace {
 
-constexpr int kFatalExitCode = 255;
-
 // Runs one step to its end whatever ends it early: a fatal error inside it (the halt
 // window has its text; the exit code becomes 255), Abort at a critical-error prompt, or
 // keys that can no longer come.
@@ -22,7 +20,7 @@ void run_step(Step step, int& exit_code) {
   try {
     step();
   } catch (const ProgramEnd& end) {
-    if (end.exit_code == kFatalExitCode) exit_code = kFatalExitCode;
+    if (end.exit_code == kFailureExitCode) exit_code = kFailureExitCode;
   } catch (const platform::InputEnded&) {
   }
 }

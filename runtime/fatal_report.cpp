@@ -12,17 +12,13 @@ namespace {
 
 constexpr std::string_view kProductWord = "NEBRAKO";
 constexpr std::string_view kInternalError = "** INTERNAL ERROR **";
-constexpr ErrorCode kLastTableCode = 72;
-constexpr ErrorCode kApplicationError = 999;
-constexpr ErrorCode kRunTimeHalt = 72;
 constexpr int kLastDosTableError = 18;
-constexpr int kFatalExitCode = 255;
 
 FatalReportSink installed_sink = nullptr;
 bool halting_flag = false;
 
 std::string_view message_for(ErrorCode code) {
-  if (code <= kLastTableCode || code == kApplicationError) return error_text(code);
+  if (code <= error::kRunTimeHalt || code == error::kApplicationError) return error_text(code);
   return kInternalError;
 }
 
@@ -76,8 +72,8 @@ void fatal_error(std::string_view caller_text, ErrorCode code) {
   set_halting();
   const std::string report = fatal_report_text(caller_text, code);
   if (installed_sink != nullptr) installed_sink(report);
-  set_error_code(kRunTimeHalt);
-  throw ProgramEnd{kFatalExitCode};
+  set_error_code(error::kRunTimeHalt);
+  throw ProgramEnd{kFailureExitCode};
 }
 
 void set_fatal_report_sink(FatalReportSink sink) {

@@ -25,8 +25,6 @@
 namespace runtime {
 namespace {
 
-constexpr ErrorCode kNormalEnd = 69;
-
 // The run-time state a run starts from, and the hooks of the run time's own pieces.
 void start_run_time() {
   clear_error();
@@ -52,11 +50,11 @@ int run_main_procedure(MainProcedure main_procedure) {
   int exit_code = 0;
   try {
     main_procedure();
-    set_error_code(kNormalEnd);
+    set_error_code(error::kNormalEndOfProgram);
   } catch (const ProgramEnd& end) {
     exit_code = end.exit_code;
   } catch (const platform::InputEnded&) {
-    set_error_code(kNormalEnd);
+    set_error_code(error::kNormalEndOfProgram);
   }
   return run_exit_sequence(exit_code, startup_cursor_shape);
 }
@@ -84,7 +82,7 @@ int run_program(int argc, char** argv, MainProcedure main_procedure) {
     std::fwrite(output.data(), 1, output.size(), stdout);
     return startup.exit_code;
   }
-  int exit_code = kStartupFailureExitCode;
+  int exit_code = kFailureExitCode;
   try {
     platform::TerminalMachine terminal({}, profile);
     platform::install_machine(&terminal);

@@ -6,8 +6,11 @@
 
 namespace runtime {
 
+// The program's exit code after a fatal error, or when start-up refuses to run.
+inline constexpr int kFailureExitCode = 255;
+
 struct ProgramEnd {
-  int exit_code;  // 0 or 255
+  int exit_code;  // 0 or kFailureExitCode
 };
 
 }  // namespace runtime

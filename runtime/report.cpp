@@ -14,8 +14,6 @@
 namespace runtime {
 namespace {
 
-constexpr ErrorCode kFileAlreadyOpen = 51;
-
 // Closes the report that writes to `handle` without its last footer: how the open-file list
 // closes a report output.
 void close_report_output(int handle);
@@ -60,7 +58,7 @@ int open_output_file(std::string name) {
   }
   const std::string path = full_path(name);
   if (files::is_open_file_name(path)) {
-    set_error_code(kFileAlreadyOpen);
+    set_error_code(error::kFileAlreadyOpen);
     return kPrinterHandle;
   }
   platform::DosFile file;

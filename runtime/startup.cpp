@@ -38,7 +38,7 @@ std::uint32_t blank_timeout(std::string_view text) {
 }
 
 StartupResult finished(StartupOutcome outcome, std::string_view output) {
-  const int code = outcome == StartupOutcome::kFail ? kStartupFailureExitCode : 0;
+  const int code = outcome == StartupOutcome::kFail ? kFailureExitCode : 0;
   return {outcome, std::string(output), code};
 }
 

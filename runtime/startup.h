@@ -19,13 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/program_end.h"
 #include "runtime/settings.h"
 
 namespace runtime {
 
 inline constexpr std::string_view kDosVersionMessage =
     "\r\nMust be DOS Version 2.00 or greater\r\n";
-inline constexpr int kStartupFailureExitCode = 255;
 
 // Looks up an environment variable.
 using Environment = std::function<std::optional<std::string>(std::string_view name)>;
@@ -53,7 +53,7 @@ enum class StartupOutcome { kRun, kHelp, kVersion, kFail };
 struct StartupResult {
   StartupOutcome outcome = StartupOutcome::kRun;
   std::string output;  // kFail: the message for standard output; kHelp: the usage text
-  int exit_code = 0;   // 255 for kFail, else 0
+  int exit_code = 0;   // kFailureExitCode for kFail, else 0
 };
 
 // Runs the configuration steps in order: OPTIONS.CTL (from the current directory and PATH),

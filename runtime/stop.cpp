@@ -30,7 +30,6 @@ constexpr std::string_view kNoReason = "NO REASON GIVEN";
 constexpr std::string_view kBreakReason = "Ctrl-Break";
 constexpr std::size_t kQuotedBelow = 252;
 constexpr std::size_t kReasonLimit = 46;
-constexpr ErrorCode kUserAbortedByBreak = 70;
 
 constexpr screen::KeyCode kCtrlQ = screen::ctrl('Q');
 
@@ -40,7 +39,7 @@ void second_break_check() {
   if (!screen::take_break()) return;
   platform::machine().display().display_on = true;
   set_halting();
-  set_error_code(kUserAbortedByBreak);
+  set_error_code(error::kUserAbortedByControlBreak);
   throw ProgramEnd{0};
 }
 

@@ -19,9 +19,6 @@
 namespace screen {
 namespace {
 
-constexpr runtime::ErrorCode kNoOpenScreen = 58;           // "NO OPEN SCREEN"
-constexpr runtime::ErrorCode kAcceptInIdleProcedure = 62;  // "ASK/ACCEPT IN IDLE PROCEDURE"
-
 // A forward move to the first field of a repeat group asks for the group's index to advance
 // when that field is entered by the next ACCEPT of the same screen.
 struct PendingAdvance {
@@ -128,7 +125,7 @@ void clear_jumped_marks(OpenScreen& screen) {
 
 OpenScreen& top_or_fail() {
   OpenScreen* screen = top_screen();
-  if (screen == nullptr) runtime::fatal_error("", kNoOpenScreen);
+  if (screen == nullptr) runtime::fatal_error("", runtime::error::kNoOpenScreen);
   return *screen;
 }
 
@@ -195,7 +192,7 @@ void clear_field(const FieldView& field) {
 }  // namespace
 
 int accept() {
-  if (in_idle_procedure()) runtime::fatal_error("", kAcceptInIdleProcedure);
+  if (in_idle_procedure()) runtime::fatal_error("", runtime::error::kAskAcceptInIdleProcedure);
   OpenScreen& screen = top_or_fail();
   if (screen.field_count() == 0) return 0;
   clear_jumped_marks(screen);

@@ -15,7 +15,6 @@ namespace {
 using Ticks = std::uint32_t;
 using std::chrono::milliseconds;
 
-constexpr runtime::ErrorCode kAskInIdleProcedure = 62;  // "ASK/ACCEPT IN IDLE PROCEDURE"
 constexpr Ticks kDefaultIdleInterval = 18;
 // A wait with nothing due still wakes now and then; it costs nothing and keeps tick
 // arithmetic far from wrapping.
@@ -178,7 +177,7 @@ void await_key() {
 }
 
 void ask() {
-  if (in_idle_procedure()) runtime::fatal_error("", kAskInIdleProcedure);
+  if (in_idle_procedure()) runtime::fatal_error("", runtime::error::kAskAcceptInIdleProcedure);
   read_key();
 }
 
