@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ std::string_view trimmed(const TopicName& topic);
 extern const TopicName kReturnTopic;
 
 enum class HelpFormat : std::uint16_t { kCell = 0x49DE, kSplit = 0x49E0 };
+inline std::ostream& operator<<(std::ostream& out, HelpFormat format) {
+  return out << (format == HelpFormat::kCell ? "cell" : "split");
+}
 
 // The page header's fixed-position bit (byte 6) and the cell format's run marker.
 inline constexpr std::uint8_t kFixedPositionBit = 0x80;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct TailCase {
   std::string tail;
   std::string parameters;  // X|V|B|E|L|S|M|C|F
 };
+// Test names show the case's input (the default would print the struct's bytes).
+void PrintTo(const TailCase& c, std::ostream* out) { *out << '"' << c.tail << '"'; }
 
 class CommandTail : public testing::TestWithParam<TailCase> {};
 
@@ -78,6 +81,9 @@ struct ArgvCase {
   std::vector<std::string> argv;
   std::string parameters;
 };
+void PrintTo(const ArgvCase& c, std::ostream* out) {
+  for (const std::string& argument : c.argv) *out << '[' << argument << ']';
+}
 
 class LinuxArguments : public testing::TestWithParam<ArgvCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "app/pictures.h"
 #include "runtime/language_block.h"
@@ -29,6 +30,8 @@ struct NumberCase {
   double value;
   std::string_view text;
 };
+// Test names show the case's expected text (the default would print the struct's bytes).
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 constexpr Picture kTwoDecimals = numeric("zz9.99");
 constexpr Picture kLeadingNines = numeric("999.99");
@@ -86,6 +89,7 @@ struct ReadCase {
   std::string_view text;
   double value;
 };
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class NumericRead : public testing::TestWithParam<ReadCase> {};
 
@@ -140,6 +144,9 @@ struct DateCase {
   std::string_view long_date;
   std::string_view short_date;
 };
+void PrintTo(const DateCase& c, std::ostream* out) {
+  *out << c.year << '-' << c.month << '-' << c.day;
+}
 
 class ApplicationDates : public testing::TestWithParam<DateCase> {};
 
@@ -173,6 +180,9 @@ struct FormatCase {
   int year, month, day;
   std::string_view text;
 };
+void PrintTo(const FormatCase& c, std::ostream* out) {
+  *out << "format " << c.format << ' ' << c.year << '-' << c.month << '-' << c.day;
+}
 
 class DateFormats : public testing::TestWithParam<FormatCase> {};
 
@@ -227,6 +237,7 @@ struct TimeCase {
   std::string_view format4;
   std::string_view format3;
 };
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.value; }
 
 class ApplicationTimes : public testing::TestWithParam<TimeCase> {};
 
