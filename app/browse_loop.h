@@ -10,6 +10,7 @@
 #include "app/browse.h"
 #include "app/frequency_row.h"
 #include "app/locator.h"
+#include "app/run_through.h"
 #include "screen/accept.h"
 #include "screen/draw.h"
 #include "screen/key_codes.h"
@@ -54,9 +55,7 @@ void run_browse(Browse<Row>& b, const BrowseHooks& hooks) {
     }
     if (key == kCtrlEsc) break;
     if (key == kCtrlEnter && field != kTableField) {
-      save_fields();
-      goto_field(field);
-      goto_field();
+      keep_fields_and_run_through(field);
       continue;
     }
     if (field == 1) {

@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "app/procedures.h"
 #include "app/records.h"
+#include "app/run_through.h"
 #include "screen/accept.h"
 #include "screen/draw.h"
 #include "screen/key_codes.h"
@@ -57,9 +58,7 @@ void KEYWORD_LOOK() {
     const int field = last_field();
     if (key == kCtrlEsc) return;
     if (key == kCtrlEnter) {
-      save_fields();
-      goto_field(field);
-      goto_field();
+      keep_fields_and_run_through(field);
       continue;
     }
     if (field == 1) {

@@ -1,6 +1,7 @@
 #include "app/update_form.h"
 
 #include "app/records.h"
+#include "app/run_through.h"
 #include "app/text.h"
 #include "runtime/error_state.h"
 #include "runtime/stop.h"
@@ -87,9 +88,7 @@ void run_update_form(const UpdateFormSpec& form) {
     // Ctrl-Enter runs through the remaining fields; at the delete confirmation it confirms,
     // as Enter does (running through from there would only reach the beep).
     if (key == kCtrlEnter && field != form.confirm_field) {
-      save_fields();
-      goto_field(field);
-      goto_field();
+      keep_fields_and_run_through(field);
       continue;
     }
     if (field == 1) {
